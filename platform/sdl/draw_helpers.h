@@ -1,0 +1,41 @@
+#pragma once
+// Small drawing helpers shared by the world and the UI passes of the renderer.
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "host/math.h"
+#include "host/sprite_renderer.h"
+#include "platform/sdl/letterbox.h"
+#include "platform/sdl/size_settler.h"
+
+namespace tabby {
+
+inline Uint8 ColorChannel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+
+inline void Tint(SDL_Texture* texture, Color c) {
+    SDL_SetTextureColorMod(texture, ColorChannel(c.r), ColorChannel(c.g), ColorChannel(c.b));
+    SDL_SetTextureAlphaMod(texture, ColorChannel(c.a));
+}
+
+// True when a rectangle (grown by its own size, for rotation) misses the screen.
+inline bool OffScreen(const SDL_FRect& r, const Letterbox& box) {
+    const float grow = std::max(r.w, r.h);
+    return r.x + r.w + grow < 0 || r.y + r.h + grow < 0 || r.x - grow > box.width || r.y - grow > box.height;
+}
+
+// Where a w x h block goes inside `box` for an alignment. With an empty box (a point) the
+// point becomes the block's corner, edge middle or centre that the alignment names.
+inline SDL_FRect Align(TextAlignment a, const SDL_FRect& box, float w, float h) {
+    const auto column = static_cast<float>(static_cast<int>(a) % 3);  // left, centre, right
+    const auto row = static_cast<float>(static_cast<int>(a) / 3);     // upper, middle, lower
+    return {box.x + (box.w - w) * 0.5f * column, box.y + (box.h - h) * 0.5f * row, w, h};
+}
+
+inline PixelSize RoundedSize(float w, float h) {
+    return {static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h))};
+}
+
+}  // namespace tabby

@@ -1,0 +1,15 @@
+#pragma once
+// PNG files of rendered frames.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "common/result.h"
+
+namespace tabby {
+
+// `pixels` holds width * height RGBA pixels, rows top to bottom, bytes in R, G, B, A order.
+std::optional<Error> WritePng(const std::string& path, int width, int height, const std::uint8_t* pixels);
+
+}  // namespace tabby

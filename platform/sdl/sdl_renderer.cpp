@@ -1,0 +1,174 @@
+#include "platform/sdl/sdl_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "host/camera.h"
+#include "host/game_object.h"
+#include "host/runtime.h"
+#include "host/sprite_renderer.h"
+#include "host/ui_rect.h"
+#include "platform/sdl/draw_helpers.h"
+#include "platform/sdl/png_file.h"
+
+namespace tabby {
+namespace {
+
+constexpr SDL_Color kBars{28, 22, 20, 255};  // around the portrait screen
+
+SpriteManifest ManifestOrEmpty(const RenderAssets& assets, DebugLog& log) {
+    if (assets.manifestPath.empty()) return {};
+    auto manifest = LoadSpriteManifest(assets.manifestPath);
+    if (!manifest) {
+        log.LogError(manifest.error());
+        return {};
+    }
+    return std::move(manifest).value();
+}
+
+}  // namespace
+
+RenderAssets AssetsIn(const std::string& assetsDir) {
+    namespace fs = std::filesystem;
+    const fs::path root(assetsDir);
+    RenderAssets a;
+    a.artDir = (root / "art").string();
+    if (fs::exists(root / "art" / "manifest.json")) a.manifestPath = (root / "art" / "manifest.json").string();
+    a.fonts.primary = (root / "fonts" / "Quicksand-Bold.ttf").string();
+    a.fonts.fallback = (root / "fonts" / "DejaVuSans-Bold.ttf").string();
+    return a;
+}
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const RenderAssets& assets, DebugLog& log)
+    : renderer_(renderer),
+      log_(log),
+      sprites_(renderer, ManifestOrEmpty(assets, log), assets.artDir, log),
+      texts_(renderer, assets.fonts, log) {
+    world_.reserve(1024);
+    canvases_.reserve(16);
+}
+
+void SdlRenderer::Render(const Runtime& runtime) {
+    ++frame_;
+    SDL_RenderSetViewport(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, kBars.r, kBars.g, kBars.b, kBars.a);
+    SDL_RenderClear(renderer_);
+    const SDL_Rect screen{static_cast<int>(box_.x), static_cast<int>(box_.y), static_cast<int>(box_.width),
+                          static_cast<int>(box_.height)};
+    SDL_RenderSetViewport(renderer_, &screen);  // also clips to the screen
+
+    mapping_.emplace(runtime.mapping());
+    pixelsPerCanvas_ = box_.height / kCanvasHeight;
+    const Camera* camera = runtime.mainCamera();
+    const Color bg = camera != nullptr ? camera->background : Color{0, 0, 0, 1};
+    SDL_SetRenderDrawColor(renderer_, ColorChannel(bg.r), ColorChannel(bg.g), ColorChannel(bg.b), 255);
+    SDL_RenderFillRect(renderer_, nullptr);
+
+    if (camera != nullptr) {
+        pixelsPerUnit_ = box_.height / (2 * camera->orthographicSize);
+        world_.clear();
+        for (const auto& root : runtime.roots()) CollectWorld(*root);
+        std::sort(world_.begin(), world_.end(), [](const WorldItem& a, const WorldItem& b) {
+            return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
+        });
+        for (const WorldItem& item : world_) {
+            if (item.text) {
+                DrawWorldText(static_cast<const WorldText&>(*item.part));
+            } else {
+                DrawSprite(static_cast<const SpriteRenderer&>(*item.part));
+            }
+        }
+    }
+
+    canvases_.clear();
+    const ActiveList& list = runtime.canvases();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const auto* c = static_cast<const Canvas*>(list[i]);
+        if (c != nullptr && c->isActiveAndEnabled()) canvases_.push_back(c);
+    }
+    std::stable_sort(canvases_.begin(), canvases_.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    const UiFrame root = CanvasRootFrame(runtime.canvasSize());
+    for (const Canvas* c : canvases_) DrawCanvas(*c->gameObject(), root, root, true);
+
+    sprites_.Sweep(frame_);
+    texts_.Sweep(frame_);
+}
+
+void SdlRenderer::CollectWorld(const GameObject& object) {
+    if (!object.activeInHierarchy()) return;
+    for (const auto& part : object.components()) {
+        if (!part->isActiveAndEnabled()) continue;
+        const int sequence = static_cast<int>(world_.size());
+        if (const auto* s = dynamic_cast<const SpriteRenderer*>(part.get())) {
+            if (!s->sprite.empty()) world_.push_back({s->sortingOrder, sequence, s, false});
+        } else if (const auto* t = dynamic_cast<const WorldText*>(part.get())) {
+            world_.push_back({t->sortingOrder, sequence, t, true});
+        }
+    }
+    const Transform* t = object.transform();
+    for (int i = 0; i < t->childCount(); ++i) CollectWorld(*t->GetChild(i)->gameObject());
+}
+
+void SdlRenderer::DrawTexture(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& dest, float angle,
+                              SDL_FPoint pivot, SDL_RendererFlip flip) {
+    if (angle == 0 && flip == SDL_FLIP_NONE) {
+        SDL_RenderCopyF(renderer_, texture, source, &dest);
+    } else {
+        SDL_RenderCopyExF(renderer_, texture, source, &dest, angle, &pivot, flip);
+    }
+}
+
+void SdlRenderer::DrawSprite(const SpriteRenderer& sprite) {
+    const Transform* t = sprite.transform();
+    const Vec3 scale = t->lossyScale();
+    float w = sprite.size.x * scale.x * pixelsPerUnit_;
+    float h = sprite.size.y * scale.y * pixelsPerUnit_;
+    const bool flipX = sprite.flipX != (w < 0);
+    const bool flipY = sprite.flipY != (h < 0);
+    w = std::abs(w);
+    h = std::abs(h);
+    if (w < 0.5f || h < 0.5f || sprite.color.a <= 0) return;
+    const Vec2 pivot = sprites_.Pivot(sprite.sprite);
+    const Vec2 at = mapping_->WorldToScreen(t->position().xy());
+    const SDL_FRect dest{at.x - pivot.x * w, at.y - (1 - pivot.y) * h, w, h};
+    if (OffScreen(dest, box_)) return;
+    const SpriteRaster* raster =
+        sprites_.Get(sprite.sprite, RoundedSize(w, h), frame_);
+    if (raster == nullptr) return;
+    Tint(raster->texture, sprite.color);
+    const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    DrawTexture(raster->texture, nullptr, dest, -t->rotationZ(), {pivot.x * w, (1 - pivot.y) * h},
+                static_cast<SDL_RendererFlip>(flip));
+}
+
+void SdlRenderer::DrawWorldText(const WorldText& text) {
+    const Transform* t = text.transform();
+    const float px = std::abs(text.fontSize * t->lossyScale().y) * pixelsPerUnit_;
+    TextTexture tex;
+    if (!texts_.Get({&text, text.text, static_cast<int>(std::lround(px)), 0, text.alignment}, frame_, tex)) return;
+    const Vec2 at = mapping_->WorldToScreen(t->position().xy());
+    // The anchor point is the text's corner, edge middle or centre that the alignment names.
+    const SDL_FRect placed = Align(text.alignment, {at.x, at.y, 0, 0}, tex.width, tex.height);
+    if (OffScreen(placed, box_)) return;
+    Tint(tex.texture, text.color);
+    DrawTexture(tex.texture, nullptr, placed, -t->rotationZ(), {at.x - placed.x, at.y - placed.y}, SDL_FLIP_NONE);
+}
+
+bool SdlRenderer::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) {
+    SDL_Rect screen;
+    SDL_RenderGetViewport(renderer_, &screen);
+    width = screen.w;
+    height = screen.h;
+    rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4) == 0;
+}
+
+std::optional<Error> SdlRenderer::CaptureScreenshot(const std::string& path) {
+    int w = 0, h = 0;
+    if (!ReadPixels(capture_, w, h)) return Error{std::string("cannot read the frame back: ") + SDL_GetError()};
+    return WritePng(path, w, h, capture_.data());
+}
+
+}  // namespace tabby

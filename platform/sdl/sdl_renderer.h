@@ -1,0 +1,87 @@
+#pragma once
+// Draws the runtime's scene with an SDL renderer: the world through the main orthographic
+// camera (sprites and world texts by sorting order, ties in scene order), then every canvas
+// by its sorting order (its elements in scene order, children over parents). Everything is
+// drawn into the letterboxed portrait screen; the bars stay dark. Also the screen capture.
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/renderer.h"
+#include "host/screen_mapping.h"
+#include "host/ui_rect.h"
+#include "platform/sdl/letterbox.h"
+#include "platform/sdl/sprite_cache.h"
+#include "platform/sdl/text_cache.h"
+
+namespace tabby {
+
+class Canvas;
+class Component;
+class GameObject;
+class Image;
+class SpriteRenderer;
+class Text;
+class WorldText;
+
+struct RenderAssets {
+    std::string artDir;        // SVG sprites
+    std::string manifestPath;  // the art manifest; missing: sprites are looked up by file name
+    FontFiles fonts;
+};
+
+// Where the game's files are found from a folder laid out like the repository's assets/.
+RenderAssets AssetsIn(const std::string& assetsDir);
+
+class SdlRenderer : public Renderer {
+public:
+    SdlRenderer(SDL_Renderer* renderer, const RenderAssets& assets, DebugLog& log);
+
+    void SetLetterbox(const Letterbox& box) { box_ = box; }
+    const Letterbox& letterbox() const { return box_; }
+
+    void Render(const Runtime& runtime) override;
+    std::optional<Error> CaptureScreenshot(const std::string& path) override;
+    // The whole drawable area as RGBA rows, top to bottom.
+    bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height);
+
+    SpriteCache& sprites() { return sprites_; }
+    TextCache& texts() { return texts_; }
+
+private:
+    struct WorldItem {
+        int order = 0;
+        int sequence = 0;  // scene order, for ties
+        const Component* part = nullptr;
+        bool text = false;
+    };
+    void CollectWorld(const GameObject& object);
+    void DrawSprite(const SpriteRenderer& sprite);
+    void DrawWorldText(const WorldText& text);
+    void DrawCanvas(const GameObject& object, const UiFrame& parent, const UiFrame& root, bool isRoot);
+    void DrawImage(const Image& image, const UiFrame& frame);
+    void DrawText(const Text& text, const UiFrame& frame);
+    SDL_FRect CanvasToScreenRect(const Rect& canvasRect) const;
+    void DrawTexture(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& dest, float angle,
+                     SDL_FPoint pivot, SDL_RendererFlip flip);
+
+    SDL_Renderer* renderer_;
+    DebugLog& log_;
+    SpriteCache sprites_;
+    TextCache texts_;
+    Letterbox box_{{1080, 1920}, {1080, 1920}};
+    std::optional<ScreenMapping> mapping_;
+    float pixelsPerUnit_ = 0;    // world units on screen
+    float pixelsPerCanvas_ = 0;  // canvas units on screen
+    std::int64_t frame_ = 0;
+    std::vector<WorldItem> world_;
+    std::vector<const Canvas*> canvases_;
+    std::vector<std::uint8_t> capture_;
+};
+
+}  // namespace tabby

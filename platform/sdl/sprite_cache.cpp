@@ -1,0 +1,135 @@
+#include "platform/sdl/sprite_cache.h"
+
+#include <SDL_image.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace tabby {
+namespace {
+
+// Rasters unused for this many frames (about ten seconds) are freed; checked this often.
+constexpr std::int64_t kKeepFrames = 600;
+constexpr std::int64_t kSweepEvery = 60;
+
+bool ReadFile(const std::string& path, std::vector<char>& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+}  // namespace
+
+SpriteCache::SpriteCache(SDL_Renderer* renderer, SpriteManifest manifest, std::string artDir, DebugLog& log)
+    : renderer_(renderer), artDir_(std::move(artDir)), log_(log) {
+    for (auto& [name, info] : manifest) {
+        Sprite& s = sprites_[name];
+        s.file = std::move(info.file);
+        s.pivot = info.pivot;
+    }
+}
+
+SpriteCache::Sprite& SpriteCache::Find(std::string_view name) {
+    auto it = sprites_.find(name);
+    if (it == sprites_.end()) it = sprites_.emplace(std::string(name), Sprite{}).first;
+    return it->second;
+}
+
+bool SpriteCache::Load(Sprite& sprite, std::string_view name) {
+    if (sprite.loaded) return !sprite.failed;
+    sprite.loaded = true;
+    namespace fs = std::filesystem;
+    if (sprite.file.empty()) {
+        for (const char* ext : {".svg", ".png"}) {
+            const fs::path candidate = fs::path(artDir_) / (std::string(name) + ext);
+            if (fs::exists(candidate)) {
+                sprite.file = candidate.string();
+                break;
+            }
+        }
+    }
+    sprite.vector = fs::path(sprite.file).extension() == ".svg";
+    if (sprite.file.empty() || !ReadFile(sprite.file, sprite.bytes)) {
+        log_.LogError("Sprite \"" + std::string(name) + "\" has no image" +
+                      (sprite.file.empty() ? std::string(" in ") + artDir_ : ": cannot read " + sprite.file));
+        sprite.failed = true;
+    }
+    return !sprite.failed;
+}
+
+SpriteCache::Raster* SpriteCache::Lookup(Sprite& sprite, PixelSize asked) {
+    for (Raster& r : sprite.rasters) {
+        if (r.asked == asked) return &r;
+    }
+    return nullptr;
+}
+
+SpriteCache::Raster* SpriteCache::Rasterise(Sprite& sprite, PixelSize asked, std::int64_t frame) {
+    SDL_RWops* rw = SDL_RWFromConstMem(sprite.bytes.data(), static_cast<int>(sprite.bytes.size()));
+    SurfaceHandle surface(sprite.vector ? IMG_LoadSizedSVG_RW(rw, asked.width, asked.height) : IMG_Load_RW(rw, 0));
+    SDL_RWclose(rw);
+    if (!surface) {
+        log_.LogError("Sprite image " + sprite.file + " cannot be drawn: " + IMG_GetError());
+        sprite.failed = true;
+        return nullptr;
+    }
+    TextureHandle texture(SDL_CreateTextureFromSurface(renderer_, surface.get()));
+    if (!texture) {
+        log_.LogError("Sprite image " + sprite.file + " cannot become a texture: " + SDL_GetError());
+        sprite.failed = true;
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
+    ++rasterisations_;
+    Raster r;
+    r.raster = {texture.get(), {surface->w, surface->h}};
+    r.asked = asked;
+    r.owner = std::move(texture);
+    r.lastUsed = frame;
+    sprite.rasters.push_back(std::move(r));
+    return &sprite.rasters.back();
+}
+
+const SpriteRaster* SpriteCache::Get(std::string_view name, PixelSize size, std::int64_t frame) {
+    Sprite& sprite = Find(name);
+    if (!Load(sprite, name)) return nullptr;
+    if (size.width < 1) size.width = 1;
+    if (size.height < 1) size.height = 1;
+    // A bitmap has one raster at its own size, whatever it is drawn at.
+    const PixelSize exact = sprite.vector ? size : PixelSize{};
+    Raster* r = Lookup(sprite, exact);
+    if (r == nullptr && sprite.vector && !sprite.rasters.empty() && !sprite.settler.Settled(size, frame)) {
+        // The size is changing: take the raster of its bucket, made once per bucket.
+        const PixelSize bucket = BucketSize(size);
+        r = Lookup(sprite, bucket);
+        if (r == nullptr) r = Rasterise(sprite, bucket, frame);
+    } else if (r == nullptr) {
+        r = Rasterise(sprite, exact, frame);
+    }
+    if (r == nullptr) return nullptr;
+    r->lastUsed = frame;
+    return &r->raster;
+}
+
+Vec2 SpriteCache::Pivot(std::string_view name) {
+    auto it = sprites_.find(name);
+    return it == sprites_.end() ? Vec2{0.5f, 0.5f} : it->second.pivot;
+}
+
+void SpriteCache::Sweep(std::int64_t frame) {
+    if (frame % kSweepEvery != 0) return;
+    for (auto& [name, sprite] : sprites_) {
+        std::erase_if(sprite.rasters, [frame](const Raster& r) { return r.lastUsed < frame - kKeepFrames; });
+    }
+}
+
+std::size_t SpriteCache::rasterCount() const {
+    std::size_t n = 0;
+    for (const auto& [name, sprite] : sprites_) n += sprite.rasters.size();
+    return n;
+}
+
+}  // namespace tabby

@@ -1,0 +1,71 @@
+#pragma once
+// Sprite textures by name and pixel size. Sprites are SVG files rasterised for the size they
+// are drawn at on this screen (so they stay crisp at any window size), or bitmaps. Rasters
+// are kept while they are used and dropped some seconds after they were last drawn.
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/debug_log.h"
+#include "platform/sdl/sdl_handles.h"
+#include "platform/sdl/size_settler.h"
+#include "platform/sdl/sprite_manifest.h"
+
+namespace tabby {
+
+struct SpriteRaster {
+    SDL_Texture* texture = nullptr;
+    PixelSize size;  // of the texture; draw it scaled to the wanted size
+};
+
+class SpriteCache {
+public:
+    // Names missing from the manifest are looked up as <artDir>/<name>.svg, then .png.
+    SpriteCache(SDL_Renderer* renderer, SpriteManifest manifest, std::string artDir, DebugLog& log);
+
+    // A raster for drawing `name` at `size` in `frame`; nullptr when the sprite has no image
+    // (logged once per name).
+    const SpriteRaster* Get(std::string_view name, PixelSize size, std::int64_t frame);
+    Vec2 Pivot(std::string_view name);
+
+    // Drops rasters not drawn for a while; call once per frame.
+    void Sweep(std::int64_t frame);
+
+    int rasterisations() const { return rasterisations_; }
+    std::size_t rasterCount() const;
+
+private:
+    struct Raster {
+        SpriteRaster raster;
+        PixelSize asked;  // the size it was made for
+        TextureHandle owner;
+        std::int64_t lastUsed = 0;
+    };
+    struct Sprite {
+        std::string file;
+        Vec2 pivot{0.5f, 0.5f};
+        bool loaded = false;
+        bool failed = false;
+        bool vector = false;  // SVG: rasterised per size; bitmaps have one raster
+        std::vector<char> bytes;
+        std::vector<Raster> rasters;
+        SizeSettler settler;
+    };
+    Sprite& Find(std::string_view name);
+    bool Load(Sprite& sprite, std::string_view name);
+    Raster* Lookup(Sprite& sprite, PixelSize asked);
+    Raster* Rasterise(Sprite& sprite, PixelSize asked, std::int64_t frame);
+
+    SDL_Renderer* renderer_;
+    std::string artDir_;
+    DebugLog& log_;
+    std::map<std::string, Sprite, std::less<>> sprites_;
+    int rasterisations_ = 0;
+};
+
+}  // namespace tabby

@@ -1,0 +1,104 @@
+#include "platform/sdl/text_cache.h"
+
+#include <SDL_ttf.h>
+
+#include <cstdint>
+
+namespace tabby {
+namespace {
+
+constexpr std::int64_t kKeepFrames = 600;
+constexpr std::int64_t kSweepEvery = 60;
+constexpr int kOpenSize = 48;  // the faces are resized before every render
+
+FontHandle OpenFace(const std::string& path, DebugLog& log) {
+    if (path.empty()) return nullptr;
+    FontHandle font(TTF_OpenFont(path.c_str(), kOpenSize));
+    if (!font) log.LogError("Font " + path + " cannot be opened: " + TTF_GetError());
+    return font;
+}
+
+// Next code point of UTF-8 text (malformed bytes count as one code point each).
+std::uint32_t NextCodePoint(std::string_view s, std::size_t& i) {
+    const auto b = static_cast<unsigned char>(s[i++]);
+    int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
+    std::uint32_t cp = extra == 0 ? b : b & (0x3F >> extra);
+    for (; extra > 0 && i < s.size(); --extra) cp = (cp << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
+    return cp;
+}
+
+int WrappedAlign(TextAlignment a) {
+    switch (a) {
+        case TextAlignment::UpperLeft:
+        case TextAlignment::MiddleLeft:
+        case TextAlignment::LowerLeft: return TTF_WRAPPED_ALIGN_LEFT;
+        case TextAlignment::UpperRight:
+        case TextAlignment::MiddleRight:
+        case TextAlignment::LowerRight: return TTF_WRAPPED_ALIGN_RIGHT;
+        default: return TTF_WRAPPED_ALIGN_CENTER;
+    }
+}
+
+}  // namespace
+
+TextCache::TextCache(SDL_Renderer* renderer, const FontFiles& files, DebugLog& log)
+    : renderer_(renderer), log_(log) {
+    primary_ = OpenFace(files.primary, log_);
+    fallback_ = OpenFace(files.fallback, log_);
+    entries_.reserve(256);
+}
+
+TTF_Font* TextCache::FaceFor(std::string_view text) {
+    if (!primary_ || !fallback_) return primary_ ? primary_.get() : fallback_.get();
+    for (std::size_t i = 0; i < text.size();) {
+        const std::uint32_t cp = NextCodePoint(text, i);
+        if (cp >= 0x20 && !TTF_GlyphIsProvided32(primary_.get(), cp)) return fallback_.get();
+    }
+    return primary_.get();
+}
+
+bool TextCache::RenderEntry(Entry& entry, const TextRequest& request) {
+    entry.text.assign(request.text);
+    entry.pixelSize = request.pixelSize;
+    entry.wrapWidth = request.wrapWidth;
+    entry.alignment = request.alignment;
+    entry.texture.reset();
+    TTF_Font* face = FaceFor(request.text);
+    if (face == nullptr) return false;
+    TTF_SetFontSize(face, request.pixelSize);
+    TTF_SetFontWrappedAlign(face, WrappedAlign(request.alignment));
+    SurfaceHandle surface(TTF_RenderUTF8_Blended_Wrapped(face, entry.text.c_str(), SDL_Color{255, 255, 255, 255},
+                                                         static_cast<Uint32>(request.wrapWidth)));
+    if (!surface) {
+        log_.LogError("Text \"" + entry.text + "\" cannot be drawn: " + TTF_GetError());
+        return false;
+    }
+    entry.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
+    if (!entry.texture) return false;
+    SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(entry.texture.get(), SDL_ScaleModeLinear);
+    entry.textureSize = {surface->w, surface->h};
+    ++renders_;
+    return true;
+}
+
+bool TextCache::Get(const TextRequest& request, std::int64_t frame, TextTexture& out) {
+    if (request.text.empty() || request.pixelSize < 1) return false;
+    Entry& entry = entries_[request.owner];
+    entry.lastUsed = frame;
+    const bool sameWords = entry.texture && entry.text == request.text && entry.alignment == request.alignment;
+    const bool sameSize = entry.pixelSize == request.pixelSize && entry.wrapWidth == request.wrapWidth;
+    if (!sameWords || (!sameSize && entry.settler.Settled({request.pixelSize, request.wrapWidth}, frame))) {
+        if (!RenderEntry(entry, request)) return false;
+    }
+    const float scale = static_cast<float>(request.pixelSize) / static_cast<float>(entry.pixelSize);
+    out = {entry.texture.get(), entry.textureSize.width * scale, entry.textureSize.height * scale};
+    return true;
+}
+
+void TextCache::Sweep(std::int64_t frame) {
+    if (frame % kSweepEvery != 0) return;
+    std::erase_if(entries_, [frame](const auto& kv) { return kv.second.lastUsed < frame - kKeepFrames; });
+}
+
+}  // namespace tabby
