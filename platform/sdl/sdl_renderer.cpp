@@ -145,7 +145,8 @@ void SdlRenderer::DrawSprite(const SpriteRenderer& sprite) {
 
 void SdlRenderer::DrawWorldText(const WorldText& text) {
     const Transform* t = text.transform();
-    const float px = std::abs(text.fontSize * t->lossyScale().y) * pixelsPerUnit_;
+    // fontSize is the line height here, in world units.
+    const float px = std::abs(text.fontSize * t->lossyScale().y) * pixelsPerUnit_ / texts_.lineHeightPerEm();
     TextTexture tex;
     if (!texts_.Get({&text, text.text, static_cast<int>(std::lround(px)), 0, text.alignment}, frame_, tex)) return;
     const Vec2 at = mapping_->WorldToScreen(t->position().xy());

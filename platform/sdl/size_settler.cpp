@@ -19,8 +19,11 @@ bool SizeSettler::Settled(PixelSize size, std::int64_t frame) {
 
 int BucketPixels(int pixels) {
     if (pixels <= 8) return pixels < 1 ? 1 : pixels;
-    const double steps = std::ceil(std::log2(static_cast<double>(pixels)) * 8 - 1e-9);
-    return static_cast<int>(std::ceil(std::exp2(steps / 8)));
+    // Rung k of the ladder is 2^(k/8) rounded up; take the lowest rung that holds `pixels`.
+    const auto rung = [](int k) { return static_cast<int>(std::ceil(std::exp2(k / 8.0))); };
+    int k = static_cast<int>(std::floor(std::log2(static_cast<double>(pixels)) * 8)) - 1;
+    while (rung(k) < pixels) ++k;
+    return rung(k);
 }
 
 PixelSize BucketSize(PixelSize size) {

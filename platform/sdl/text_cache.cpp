@@ -45,6 +45,7 @@ TextCache::TextCache(SDL_Renderer* renderer, const FontFiles& files, DebugLog& l
     : renderer_(renderer), log_(log) {
     primary_ = OpenFace(files.primary, log_);
     fallback_ = OpenFace(files.fallback, log_);
+    if (primary_) lineHeightPerEm_ = static_cast<float>(TTF_FontHeight(primary_.get())) / kOpenSize;
     entries_.reserve(256);
 }
 

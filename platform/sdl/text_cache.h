@@ -27,7 +27,7 @@ struct FontFiles {
 struct TextRequest {
     const void* owner = nullptr;  // the component showing the text
     std::string_view text;
-    int pixelSize = 0;  // line height in pixels
+    int pixelSize = 0;  // em size in pixels
     int wrapWidth = 0;  // pixels; 0 breaks lines only at '\n'
     TextAlignment alignment = TextAlignment::MiddleCenter;
 };
@@ -49,6 +49,8 @@ public:
     void Sweep(std::int64_t frame);
 
     int renders() const { return renders_; }
+    // Line height of the game's face as a share of its em size.
+    float lineHeightPerEm() const { return lineHeightPerEm_; }
 
 private:
     struct Entry {
@@ -70,6 +72,7 @@ private:
     FontHandle fallback_;
     std::unordered_map<const void*, Entry> entries_;
     int renders_ = 0;
+    float lineHeightPerEm_ = 1;
 };
 
 }  // namespace tabby

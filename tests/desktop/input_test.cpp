@@ -1,0 +1,215 @@
+// Mouse, touch and keys through SDL events into the game: colliders entered in crossing
+// order, the back key, quitting, button taps; through the letterbox of any window shape.
+
+#include "host/box_collider.h"
+#include "host/button.h"
+#include "host/ui_graphics.h"
+#include "platform/sdl/script_player.h"
+#include "tests/desktop/desktop_fixture.h"
+
+namespace tabby::test {
+namespace {
+
+class EnterRecorder : public Component {
+public:
+    EnterRecorder(std::vector<int>* entered, int index) : entered_(entered), index_(index) {}
+
+protected:
+    void OnPointerEnter() override { entered_->push_back(index_); }
+
+private:
+    std::vector<int>* entered_;
+    int index_;
+};
+
+class BackCounter : public Component {
+public:
+    int backs = 0;
+
+protected:
+    void OnUpdate() override { backs += runtime().input().backKeyDown(); }
+};
+
+struct WindowCase {
+    const char* name;
+    int width, height;
+};
+
+class ColliderRow : public DesktopTest, public ::testing::WithParamInterface<WindowCase> {
+protected:
+    // Five 1 x 1 cells side by side at x = -2 .. 2.
+    void BuildRow() {
+        StartPlatform(GetParam().width, GetParam().height);
+        AddCamera(5);
+        for (int i = 0; i < 5; ++i) {
+            GameObject* cell = runtime_.CreateObject("Cell" + std::to_string(i));
+            cell->transform()->SetPosition({static_cast<float>(i - 2), 0, 0});
+            cell->AddComponent<BoxCollider>();
+            cell->AddComponent<EnterRecorder>(&entered_, i);
+        }
+        Frames(1);
+    }
+    Vec2 Screen(float worldX) const { return runtime_.mapping().WorldToScreen({worldX, 0}); }
+    // A finger event at a screen pixel, as SDL reports it: a share of the window.
+    void PushFinger(Uint32 type, Vec2 screen, SDL_FingerID id = 1) {
+        const Letterbox& box = platform_->letterbox();
+        const Vec2 w = box.ScreenToWindow(screen);
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = w.x / box.windowPoints.x;
+        e.tfinger.y = w.y / box.windowPoints.y;
+        SDL_PushEvent(&e);
+        Frames(1);
+    }
+    std::vector<int> entered_;
+};
+
+TEST_P(ColliderRow, FastMouseDragEntersEveryCellInCrossingOrder) {
+    BuildRow();
+    ScriptPlayer player(*platform_);
+    player.Drag({Screen(-2), Screen(2)});  // one jump across the whole row
+    EXPECT_EQ(entered_, (std::vector<int>{0, 1, 2, 3, 4}));
+    entered_.clear();
+    player.Drag({Screen(1.9f), Screen(0.2f), Screen(-2.1f)});
+    EXPECT_EQ(entered_, (std::vector<int>{4, 3, 2, 1, 0}));
+}
+
+TEST_P(ColliderRow, TouchActsAsTheFinger) {
+    BuildRow();
+    PushFinger(SDL_FINGERDOWN, Screen(-1));
+    PushFinger(SDL_FINGERMOTION, Screen(1));
+    PushFinger(SDL_FINGERMOTION, Screen(2), 7);  // a second finger is ignored
+    PushFinger(SDL_FINGERUP, Screen(1));
+    EXPECT_EQ(entered_, (std::vector<int>{1, 2, 3}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ColliderRow,
+                         ::testing::Values(WindowCase{"Portrait", 270, 480}, WindowCase{"Wide", 500, 480},
+                                           WindowCase{"Tall", 270, 700}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class InputTest : public DesktopTest {};
+
+TEST_F(InputTest, MovingWithoutPressingEntersNothing) {
+    StartPlatform();
+    AddCamera(5);
+    std::vector<int> entered;
+    GameObject* cell = runtime_.CreateObject("Cell");
+    cell->AddComponent<BoxCollider>();
+    cell->AddComponent<EnterRecorder>(&entered, 0);
+    const Vec2 a = runtime_.mapping().WorldToScreen({-2, 0}), b = runtime_.mapping().WorldToScreen({2, 0});
+    for (Vec2 p : {a, b}) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.x = static_cast<Sint32>(p.x);
+        e.motion.y = static_cast<Sint32>(p.y);
+        SDL_PushEvent(&e);
+        Frames(1);
+    }
+    EXPECT_TRUE(entered.empty());
+}
+
+TEST_F(InputTest, MouseEventsMadeFromTouchAreNotCountedTwice) {
+    StartPlatform();
+    AddCamera(5);
+    std::vector<int> entered;
+    GameObject* cell = runtime_.CreateObject("Cell");
+    cell->AddComponent<BoxCollider>();
+    cell->AddComponent<EnterRecorder>(&entered, 0);
+    const Vec2 p = runtime_.mapping().WorldToScreen({0, 0});
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.which = SDL_TOUCH_MOUSEID;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = static_cast<Sint32>(p.x);
+    e.button.y = static_cast<Sint32>(p.y);
+    SDL_PushEvent(&e);
+    Frames(1);
+    EXPECT_TRUE(entered.empty());
+}
+
+TEST_F(InputTest, EscapeAndTheDeviceBackKeyAreTheBackKey) {
+    StartPlatform();
+    auto* counter = runtime_.CreateObject("Back")->AddComponent<BackCounter>();
+    ScriptPlayer player(*platform_);
+    struct Case {
+        SDL_Scancode key;
+        int backs;
+    };
+    for (const Case& c : {Case{SDL_SCANCODE_ESCAPE, 1}, Case{SDL_SCANCODE_AC_BACK, 1}, Case{SDL_SCANCODE_A, 0},
+                          Case{SDL_SCANCODE_SPACE, 0}}) {
+        counter->backs = 0;
+        player.PressKey(c.key);
+        EXPECT_EQ(counter->backs, c.backs) << SDL_GetScancodeName(c.key);
+    }
+}
+
+TEST_F(InputTest, KeysMapToTheGamesKeyCodes) {
+    struct Case {
+        SDL_Scancode scancode;
+        KeyCode key;
+    };
+    for (const Case& c : {Case{SDL_SCANCODE_A, KeyCode::A}, Case{SDL_SCANCODE_Z, KeyCode::Z}, Case{SDL_SCANCODE_0, KeyCode::Alpha0},
+                          Case{SDL_SCANCODE_1, KeyCode::Alpha1}, Case{SDL_SCANCODE_9, KeyCode::Alpha9},
+                          Case{SDL_SCANCODE_F12, KeyCode::F12}, Case{SDL_SCANCODE_DOWN, KeyCode::DownArrow},
+                          Case{SDL_SCANCODE_AC_BACK, KeyCode::Escape}, Case{SDL_SCANCODE_CAPSLOCK, KeyCode::Count}}) {
+        EXPECT_EQ(KeyForScancode(c.scancode), c.key) << SDL_GetScancodeName(c.scancode);
+    }
+}
+
+TEST_F(InputTest, TheWindowsCloseButtonQuits) {
+    StartPlatform();
+    Frames(1);
+    EXPECT_FALSE(runtime_.quitRequested());
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+    Frames(1);
+    EXPECT_TRUE(runtime_.quitRequested());
+}
+
+TEST_F(InputTest, ScriptTapsAButtonByName) {
+    StartPlatform();
+    GameObject* canvas = AddCanvas();
+    GameObject* play = AddUiElement(canvas, {540, 700}, {400, 160});
+    play->SetName("PlayButton");
+    play->AddComponent<Image>();
+    int clicks = 0;
+    play->AddComponent<Button>()->onClick().AddListener([&clicks] { ++clicks; });
+    Frames(1);
+    auto script = ParseScript("tap PlayButton\nwait 0.1\n");
+    ASSERT_TRUE(script.ok()) << script.error();
+    ScriptPlayer player(*platform_);
+    EXPECT_FALSE(player.Run(script.value()).has_value());
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(InputTest, ScriptFindsChildrenByNameAndIndex) {
+    StartPlatform();
+    AddCamera(5);
+    GameObject* level = runtime_.CreateObject("Level");
+    for (int i = 0; i < 3; ++i) {
+        runtime_.CreateObject("Cell", level->transform())->transform()->SetPosition({static_cast<float>(i), 1, 0});
+    }
+    runtime_.CreateObject("Head", level->transform())->transform()->SetPosition({-2, -2, 0});
+    ScriptPlayer player(*platform_);
+    const ScreenMapping m = runtime_.mapping();
+    struct Case {
+        const char* target;
+        Vec2 world;
+    };
+    for (const Case& c : {Case{"Level/#2", {2, 1}}, Case{"Level/Head", {-2, -2}}, Case{"Level/#0", {0, 1}}, Case{"world:1.5,-3", {1.5f, -3}}}) {
+        auto at = player.Locate(c.target);
+        ASSERT_TRUE(at.ok()) << c.target << ": " << at.error();
+        EXPECT_EQ(at.value(), m.WorldToScreen(c.world)) << c.target;
+    }
+    for (const char* missing : {"Nothing", "Level/#3", "Level/Tail", "world:1"}) {
+        EXPECT_FALSE(player.Locate(missing).ok()) << missing;
+    }
+    level->SetActive(false);
+    EXPECT_FALSE(player.Locate("Level/#0").ok()) << "an inactive object cannot be tapped";
+}
+
+}  // namespace
+}  // namespace tabby::test
