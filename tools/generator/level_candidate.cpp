@@ -1,6 +1,7 @@
 #include "tools/generator/level_candidate.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "tools/generator/path_growth.h"
 #include "tools/generator/shape_key.h"
@@ -56,8 +57,9 @@ bool Better(const GeneratedLevel& a, const GeneratedLevel& b, int maxSolutions) 
 // Tries one start; only counts up to what could still beat `best`.
 std::optional<GeneratedLevel> TryStart(const std::vector<GridPosition>& shape, GridPosition start,
                                        const CandidateSettings& settings, const std::optional<GeneratedLevel>& best) {
-    std::int64_t limit = settings.maxSolutions;
-    if (best && best->report.solutions > limit) limit = best->report.solutions - 1;
+    // Without a best yet any count will do; the node budget bounds the counting.
+    std::int64_t limit = INT64_MAX - 1;
+    if (best) limit = std::max<std::int64_t>(settings.maxSolutions, best->report.solutions - 1);
     GeneratedLevel level;
     level.cells = InChildOrder(start, shape);
     auto report = FastSolve(level.cells, {limit + 1, settings.nodeBudget});
