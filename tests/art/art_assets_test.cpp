@@ -67,6 +67,7 @@ protected:
         sprites_ = nlohmann::json::parse(file).at("sprites");
     }
 
+public:
     static const nlohmann::json* Find(const std::string& name) {
         for (const auto& s : sprites_) {
             if (s.at("name") == name) return &s;
@@ -79,6 +80,7 @@ protected:
         return Rasterise(sprite.at("file"), static_cast<int>(std::lround(width)));
     }
 
+protected:
     static nlohmann::json sprites_;
 };
 nlohmann::json ArtManifest::sprites_;
@@ -163,38 +165,43 @@ struct Reach {
 };
 constexpr Reach kReaches[] = {{"left", -1, 0}, {"right", 1, 0}, {"up", 0, -1}, {"down", 0, 1}};
 
+struct Pinned {
+    Surface surface;
+    int x = 0, y = 0;  // the pivot, in pixels
+    int Alpha(int dx, int dy) const { return At(surface.get(), x + dx, y + dy).a; }
+};
+
+Pinned LoadPinned(const nlohmann::json* sprite) {
+    if (sprite == nullptr) return {};
+    Pinned p{ArtManifest::Load(*sprite)};
+    if (p.surface) {
+        p.x = static_cast<int>(sprite->at("pivot")[0].get<double>() * p.surface->w);
+        p.y = static_cast<int>(sprite->at("pivot")[1].get<double>() * p.surface->h);
+    }
+    return p;
+}
+
 // Only the later cell of each pair along the path shows its connector, so a connector must
-// cover the whole way from its own centre to the neighbour's.
+// cover the whole way from its own centre to the neighbour's (100 pixels away here).
 TEST_F(ArtManifest, ConnectorsReachTheNeighbourCentre) {
     for (const Reach& r : kReaches) {
-        const nlohmann::json* sprite = Find(std::string("connector_") + r.direction);
-        ASSERT_NE(sprite, nullptr) << r.direction;
-        Surface s = Load(*sprite);
-        ASSERT_TRUE(s);
-        const int cx = static_cast<int>(sprite->at("pivot")[0].get<double>() * s->w);
-        const int cy = static_cast<int>(sprite->at("pivot")[1].get<double>() * s->h);
-        for (int step : {0, 50, 97}) {  // pixels toward the neighbour; 100 is its centre
-            EXPECT_GT(At(s.get(), cx + r.dx * step, cy + r.dy * step).a, 200) << r.direction << " at " << step;
-        }
-        const int back = 29;  // behind its own centre the bar ends in a round cap of radius 28
-        const int bx = cx - r.dx * back, by = cy - r.dy * back;
-        if (bx >= 0 && by >= 0 && bx < s->w && by < s->h) {
-            EXPECT_LT(At(s.get(), bx, by).a, 40) << r.direction;
-        }
+        const Pinned bar = LoadPinned(Find(std::string("connector_") + r.direction));
+        ASSERT_TRUE(bar.surface) << r.direction;
+        for (int step : {0, 50, 97}) EXPECT_GT(bar.Alpha(r.dx * step, r.dy * step), 200) << r.direction << " at " << step;
+        // behind its own centre the bar ends in a round cap of radius 28
+        EXPECT_LT(bar.Alpha(-r.dx * 29, -r.dy * 29), 40) << r.direction;
     }
 }
 
 // Hint connectors meet their neighbour's at the cell edge and leave the centre to the dot.
 TEST_F(ArtManifest, HintConnectorsRunToTheCellEdgeAndLeaveTheCentreFree) {
     for (const Reach& r : kReaches) {
-        const nlohmann::json* sprite = Find(std::string("hint_connector_") + r.direction);
-        ASSERT_NE(sprite, nullptr) << r.direction;
-        Surface s = Load(*sprite);
-        ASSERT_TRUE(s);
-        const int c = s->w / 2;
-        EXPECT_GT(At(s.get(), c + r.dx * (c - 1), c + r.dy * (c - 1)).a, 200) << r.direction;
-        EXPECT_EQ(At(s.get(), c, c).a, 0) << r.direction;
-        EXPECT_EQ(At(s.get(), c - r.dx * (c - 1), c - r.dy * (c - 1)).a, 0) << r.direction;
+        const Pinned dash = LoadPinned(Find(std::string("hint_connector_") + r.direction));
+        ASSERT_TRUE(dash.surface) << r.direction;
+        const int edge = dash.surface->w / 2 - 1;
+        EXPECT_GT(dash.Alpha(r.dx * edge, r.dy * edge), 200) << r.direction;
+        EXPECT_EQ(dash.Alpha(0, 0), 0) << r.direction;
+        EXPECT_EQ(dash.Alpha(-r.dx * edge, -r.dy * edge), 0) << r.direction;
     }
     const nlohmann::json* dot = Find("hint_dot");
     ASSERT_NE(dot, nullptr);

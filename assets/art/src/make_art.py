@@ -522,9 +522,9 @@ def panels():
 
 
 def banners():
-    specs = [("banner_perfect", C["gold"], C["gold_dark"], "perfect banner ribbon; the font writes \"Perfect!\""),
+    ribbons = [("banner_perfect", C["gold"], C["gold_dark"], "perfect banner ribbon; the font writes \"Perfect!\""),
              ("banner_go", C["coral"], C["coral_dark"], "go banner ribbon; the font writes \"Go!\"")]
-    for name, colour, rim, role in specs:
+    for name, colour, rim, role in ribbons:
         deep = mix(rim, C["ink"], 0.3)
         body = [
             polygon([(8, 120), (160, 120), (160, 262), (8, 262), (58, 191)], fill=rim),
