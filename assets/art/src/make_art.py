@@ -482,7 +482,9 @@ def level_button():
            role.format(" child 3, lock overlay: covers the number while the level is locked"),
            (180, 180), "canvas")
     sprite("level_lock_marker", "ui/level_lock_marker.svg", box,
-           [circle(146, 40, 27, fill=WHITE, opacity=0.85), gift_box(124, 20, 0.185)],
+           # a neutral paw badge: the marked levels are not all gift levels, so it promises nothing
+           [circle(146, 44, 27, fill=C["coral_dark"]), circle(146, 40, 27, fill=C["coral"]),
+            paw_print(146, 41, 15, WHITE)],
            role.format(" lock overlay child 0, lock marker (levels 6, 14, 22, 30, 38, 46, 54)"),
            (180, 180), "canvas")
 
