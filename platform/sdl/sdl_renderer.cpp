@@ -51,19 +51,20 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const RenderAssets& assets, Deb
 
 void SdlRenderer::Render(const Runtime& runtime) {
     ++frame_;
-    SDL_RenderSetViewport(renderer_, nullptr);
+    // The game screen is placed by offsetting every draw, not with a renderer viewport: SDL
+    // would re-normalise touch coordinates to the viewport, and they are read over the window.
+    SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, kBars.r, kBars.g, kBars.b, kBars.a);
     SDL_RenderClear(renderer_);
-    const SDL_Rect screen{static_cast<int>(box_.x), static_cast<int>(box_.y), static_cast<int>(box_.width),
-                          static_cast<int>(box_.height)};
-    SDL_RenderSetViewport(renderer_, &screen);  // also clips to the screen
+    const SDL_Rect screen = ScreenRect();
+    SDL_RenderSetClipRect(renderer_, &screen);
 
     mapping_.emplace(runtime.mapping());
     pixelsPerCanvas_ = box_.height / kCanvasHeight;
     const Camera* camera = runtime.mainCamera();
     const Color bg = camera != nullptr ? camera->background : Color{0, 0, 0, 1};
     SDL_SetRenderDrawColor(renderer_, ColorChannel(bg.r), ColorChannel(bg.g), ColorChannel(bg.b), 255);
-    SDL_RenderFillRect(renderer_, nullptr);
+    SDL_RenderFillRect(renderer_, &screen);
 
     if (camera != nullptr) {
         pixelsPerUnit_ = box_.height / (2 * camera->orthographicSize);
@@ -111,8 +112,17 @@ void SdlRenderer::CollectWorld(const GameObject& object) {
     for (int i = 0; i < t->childCount(); ++i) CollectWorld(*t->GetChild(i)->gameObject());
 }
 
-void SdlRenderer::DrawTexture(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& dest, float angle,
+SDL_Rect SdlRenderer::ScreenRect() const {
+    return {static_cast<int>(box_.x), static_cast<int>(box_.y), static_cast<int>(box_.width), static_cast<int>(box_.height)};
+}
+
+SDL_FRect SdlRenderer::ToDrawable(const SDL_FRect& screen) const {
+    return {screen.x + box_.x, screen.y + box_.y, screen.w, screen.h};
+}
+
+void SdlRenderer::DrawTexture(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& screen, float angle,
                               SDL_FPoint pivot, SDL_RendererFlip flip) {
+    const SDL_FRect dest = ToDrawable(screen);
     if (angle == 0 && flip == SDL_FLIP_NONE) {
         SDL_RenderCopyF(renderer_, texture, source, &dest);
     } else {
@@ -132,14 +142,14 @@ void SdlRenderer::DrawSprite(const SpriteRenderer& sprite) {
     if (w < 0.5f || h < 0.5f || sprite.color.a <= 0) return;
     const Vec2 pivot = sprites_.Pivot(sprite.sprite);
     const Vec2 at = mapping_->WorldToScreen(t->position().xy());
-    const SDL_FRect dest{at.x - pivot.x * w, at.y - (1 - pivot.y) * h, w, h};
+    const SDL_FRect dest{at.x - pivot.x * w, at.y - pivot.y * h, w, h};
     if (OffScreen(dest, box_)) return;
     const SpriteRaster* raster =
         sprites_.Get(sprite.sprite, RoundedSize(w, h), frame_);
     if (raster == nullptr) return;
     Tint(raster->texture, sprite.color);
     const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-    DrawTexture(raster->texture, nullptr, dest, -t->rotationZ(), {pivot.x * w, (1 - pivot.y) * h},
+    DrawTexture(raster->texture, nullptr, dest, -t->rotationZ(), {pivot.x * w, pivot.y * h},
                 static_cast<SDL_RendererFlip>(flip));
 }
 
@@ -158,12 +168,11 @@ void SdlRenderer::DrawWorldText(const WorldText& text) {
 }
 
 bool SdlRenderer::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) {
-    SDL_Rect screen;
-    SDL_RenderGetViewport(renderer_, &screen);
+    const SDL_Rect screen = ScreenRect();
     width = screen.w;
     height = screen.h;
     rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
-    return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4) == 0;
+    return SDL_RenderReadPixels(renderer_, &screen, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4) == 0;
 }
 
 std::optional<Error> SdlRenderer::CaptureScreenshot(const std::string& path) {

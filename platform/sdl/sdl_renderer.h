@@ -67,7 +67,12 @@ private:
     void DrawImage(const Image& image, const UiFrame& frame);
     void DrawText(const Text& text, const UiFrame& frame);
     SDL_FRect CanvasToScreenRect(const Rect& canvasRect) const;
-    void DrawTexture(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& dest, float angle,
+    // The game screen in drawable pixels, and a screen rectangle moved there.
+    SDL_Rect ScreenRect() const;
+    SDL_FRect ToDrawable(const SDL_FRect& screen) const;
+    // Draws at a rectangle in screen pixels, turned by `angle` degrees clockwise about `pivot`
+    // (relative to the rectangle).
+    void DrawTexture(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& screen, float angle,
                      SDL_FPoint pivot, SDL_RendererFlip flip);
 
     SDL_Renderer* renderer_;

@@ -113,13 +113,14 @@ void SdlRenderer::DrawImage(const Image& image, const UiFrame& frame) {
     if (image.sprite.empty()) {  // a plain coloured panel
         const SDL_Color c = ToSdl(image.color);
         if (radial) {
-            RadialFan(d, fill, c).Draw(renderer_, nullptr);
+            RadialFan(ToDrawable(d), fill, c).Draw(renderer_, nullptr);
             return;
         }
         CutFill(image.fillMethod, fill, d, nullptr);
+        const SDL_FRect drawn = ToDrawable(d);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-        SDL_RenderFillRectF(renderer_, &d);
+        SDL_RenderFillRectF(renderer_, &drawn);
         return;
     }
 
@@ -133,7 +134,7 @@ void SdlRenderer::DrawImage(const Image& image, const UiFrame& frame) {
     if (radial) {
         SDL_SetTextureColorMod(raster->texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(raster->texture, 255);
-        RadialFan(d, fill, ToSdl(image.color)).Draw(renderer_, raster->texture);
+        RadialFan(ToDrawable(d), fill, ToSdl(image.color)).Draw(renderer_, raster->texture);
         return;
     }
     SDL_Rect source{0, 0, raster->size.width, raster->size.height};
@@ -158,7 +159,7 @@ void SdlRenderer::DrawText(const Text& text, const UiFrame& frame) {
     const SDL_FRect placed = Align(text.alignment, d, tex.width, tex.height);
     if (OffScreen(placed, box_)) return;
     Tint(tex.texture, text.color);
-    SDL_RenderCopyF(renderer_, tex.texture, nullptr, &placed);
+    DrawTexture(tex.texture, nullptr, placed, 0, {}, SDL_FLIP_NONE);
 }
 
 }  // namespace tabby

@@ -11,7 +11,7 @@ namespace tabby {
 
 struct SpriteInfo {
     std::string file;        // path of the image (SVG or PNG)
-    Vec2 pivot{0.5f, 0.5f};  // the point that sits on the object's position, 0..1 from bottom left
+    Vec2 pivot{0.5f, 0.5f};  // the point that sits on the object's position, 0..1 from the top left
 };
 
 using SpriteManifest = std::map<std::string, SpriteInfo, std::less<>>;

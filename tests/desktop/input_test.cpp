@@ -204,7 +204,7 @@ TEST_F(InputTest, ScriptFindsChildrenByNameAndIndex) {
         ASSERT_TRUE(at.ok()) << c.target << ": " << at.error();
         EXPECT_EQ(at.value(), m.WorldToScreen(c.world)) << c.target;
     }
-    for (const char* missing : {"Nothing", "Level/#3", "Level/Tail", "world:1"}) {
+    for (const char* missing : {"Nothing", "Level/#4", "Level/Tail", "world:1"}) {
         EXPECT_FALSE(player.Locate(missing).ok()) << missing;
     }
     level->SetActive(false);

@@ -245,13 +245,14 @@ TEST_F(RenderTest, SvgIsRasterisedAtTheDrawnPixelSize) {
 TEST_F(RenderTest, SpriteFromTheManifestUsesItsFileAndPivot) {
     WriteSolidSprite("block");
     WriteFile("art/manifest.json",
-              R"({"sprites": [{"name": "cell", "file": "block.svg", "pivot": [0, 0]}]})");
+              R"({"sprites": [{"name": "cell", "file": "block.svg", "pivot": [0, 1]}]})");
     StartPlatform();
     AddCamera(5);
     AddSprite("cell", {0, 0, 0}, {0, 1, 0, 1});
     Frames(1);
     Capture();
-    // Pivot at the bottom left: the sprite covers 0..1 on both axes.
+    // Pivot at the bottom left (manifest pivots count from the top left): the sprite covers
+    // 0..1 on both axes.
     EXPECT_PRED2(Near, PixelAtWorld({0.5f, 0.5f}), kGreen);
     EXPECT_PRED2(Near, PixelAtWorld({-0.3f, -0.3f}), kBlack);
 }
