@@ -9,15 +9,20 @@
 #include "host/math.h"
 #include "host/sprite_renderer.h"
 #include "platform/sdl/letterbox.h"
-#include "platform/sdl/size_settler.h"
+#include "platform/sdl/raster_settler.h"
 
 namespace tabby {
 
 inline Uint8 ColorChannel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
 
-inline void Tint(SDL_Texture* texture, Color c) {
+// Modulates a texture by a colour, unless the colour is already in its pixels (`baked`).
+// An opaque texture is copied without blending unless the colour makes it see-through.
+inline void Tint(SDL_Texture* texture, Color c, bool baked, bool opaque) {
+    if (baked) c = {1, 1, 1, 1};
+    const Uint8 alpha = ColorChannel(c.a);
     SDL_SetTextureColorMod(texture, ColorChannel(c.r), ColorChannel(c.g), ColorChannel(c.b));
-    SDL_SetTextureAlphaMod(texture, ColorChannel(c.a));
+    SDL_SetTextureAlphaMod(texture, alpha);
+    SDL_SetTextureBlendMode(texture, opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 }
 
 // True when a rectangle (grown by its own size, for rotation) misses the screen.

@@ -82,14 +82,17 @@ void SdlRenderer::Render(const Runtime& runtime) {
         }
     }
 
+    // Canvases by sorting order, ties in the order they were enabled (inserted in place:
+    // std::stable_sort would take a buffer from the heap every frame).
     canvases_.clear();
     const ActiveList& list = runtime.canvases();
     for (std::size_t i = 0; i < list.size(); ++i) {
         const auto* c = static_cast<const Canvas*>(list[i]);
-        if (c != nullptr && c->isActiveAndEnabled()) canvases_.push_back(c);
+        if (c == nullptr || !c->isActiveAndEnabled()) continue;
+        const auto at = std::upper_bound(canvases_.begin(), canvases_.end(), c->sortingOrder,
+                                         [](int order, const Canvas* other) { return order < other->sortingOrder; });
+        canvases_.insert(at, c);
     }
-    std::stable_sort(canvases_.begin(), canvases_.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     const UiFrame root = CanvasRootFrame(runtime.canvasSize());
     for (const Canvas* c : canvases_) DrawCanvas(*c->gameObject(), root, root, true);
 
@@ -145,9 +148,9 @@ void SdlRenderer::DrawSprite(const SpriteRenderer& sprite) {
     const SDL_FRect dest{at.x - pivot.x * w, at.y - pivot.y * h, w, h};
     if (OffScreen(dest, box_)) return;
     const SpriteRaster* raster =
-        sprites_.Get(sprite.sprite, RoundedSize(w, h), frame_);
+        sprites_.Get(sprite.sprite, RoundedSize(w, h), sprite.color, frame_);
     if (raster == nullptr) return;
-    Tint(raster->texture, sprite.color);
+    Tint(raster->texture, sprite.color, raster->tinted, raster->opaque);
     const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
     DrawTexture(raster->texture, nullptr, dest, -t->rotationZ(), {pivot.x * w, pivot.y * h},
                 static_cast<SDL_RendererFlip>(flip));
@@ -158,12 +161,14 @@ void SdlRenderer::DrawWorldText(const WorldText& text) {
     // fontSize is the line height here, in world units.
     const float px = std::abs(text.fontSize * t->lossyScale().y) * pixelsPerUnit_ / texts_.lineHeightPerEm();
     TextTexture tex;
-    if (!texts_.Get({&text, text.text, static_cast<int>(std::lround(px)), 0, text.alignment}, frame_, tex)) return;
+    if (!texts_.Get({&text, text.text, static_cast<int>(std::lround(px)), 0, text.alignment, text.color}, frame_, tex)) {
+        return;
+    }
     const Vec2 at = mapping_->WorldToScreen(t->position().xy());
     // The anchor point is the text's corner, edge middle or centre that the alignment names.
     const SDL_FRect placed = Align(text.alignment, {at.x, at.y, 0, 0}, tex.width, tex.height);
     if (OffScreen(placed, box_)) return;
-    Tint(tex.texture, text.color);
+    Tint(tex.texture, text.color, tex.tinted, tex.opaque);
     DrawTexture(tex.texture, nullptr, placed, -t->rotationZ(), {at.x - placed.x, at.y - placed.y}, SDL_FLIP_NONE);
 }
 

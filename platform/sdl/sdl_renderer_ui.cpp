@@ -124,7 +124,7 @@ void SdlRenderer::DrawImage(const Image& image, const UiFrame& frame) {
         return;
     }
 
-    const SpriteRaster* raster = sprites_.Get(image.sprite, RoundedSize(d.w, d.h), frame_);
+    const SpriteRaster* raster = sprites_.Get(image.sprite, RoundedSize(d.w, d.h), image.color, frame_);
     if (raster == nullptr) return;
     if (image.preserveAspect) {
         const float aspect = static_cast<float>(raster->size.width) / static_cast<float>(raster->size.height);
@@ -132,9 +132,9 @@ void SdlRenderer::DrawImage(const Image& image, const UiFrame& frame) {
         d = {d.x + (d.w - w) / 2, d.y + (d.h - h) / 2, w, h};
     }
     if (radial) {
-        SDL_SetTextureColorMod(raster->texture, 255, 255, 255);
-        SDL_SetTextureAlphaMod(raster->texture, 255);
-        RadialFan(ToDrawable(d), fill, ToSdl(image.color)).Draw(renderer_, raster->texture);
+        // The fan's vertex colours modulate instead of the texture's.
+        Tint(raster->texture, image.color, true, false);
+        RadialFan(ToDrawable(d), fill, ToSdl(raster->tinted ? Color{1, 1, 1, 1} : image.color)).Draw(renderer_, raster->texture);
         return;
     }
     SDL_Rect source{0, 0, raster->size.width, raster->size.height};
@@ -143,7 +143,7 @@ void SdlRenderer::DrawImage(const Image& image, const UiFrame& frame) {
     const auto* ui = image.gameObject()->GetComponent<UiRect>();
     const Vec2 pivot = ui != nullptr ? ui->pivot : Vec2{0.5f, 0.5f};
     const int flip = (rect.size.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (rect.size.y < 0 ? SDL_FLIP_VERTICAL : 0);
-    Tint(raster->texture, image.color);
+    Tint(raster->texture, image.color, raster->tinted, raster->opaque);
     DrawTexture(raster->texture, &source, d, -image.transform()->rotationZ(),
                 {whole.x + pivot.x * whole.w - d.x, whole.y + (1 - pivot.y) * whole.h - d.y},
                 static_cast<SDL_RendererFlip>(flip));
@@ -153,12 +153,12 @@ void SdlRenderer::DrawText(const Text& text, const UiFrame& frame) {
     const SDL_FRect d = CanvasToScreenRect(frame.canvasRect());
     const float px = static_cast<float>(text.fontSize) * std::abs(frame.scale.y) * pixelsPerCanvas_;
     TextTexture tex;
-    const TextRequest request{&text, text.text, static_cast<int>(std::lround(px)), static_cast<int>(std::lround(d.w)),
-                              text.alignment};
+    const TextRequest request{&text,          text.text, static_cast<int>(std::lround(px)), static_cast<int>(std::lround(d.w)),
+                              text.alignment, text.color};
     if (!texts_.Get(request, frame_, tex)) return;
     const SDL_FRect placed = Align(text.alignment, d, tex.width, tex.height);
     if (OffScreen(placed, box_)) return;
-    Tint(tex.texture, text.color);
+    Tint(tex.texture, text.color, tex.tinted, tex.opaque);
     DrawTexture(tex.texture, nullptr, placed, 0, {}, SDL_FLIP_NONE);
 }
 

@@ -2,9 +2,12 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+
+#include "platform/sdl/texture_upload.h"
 
 namespace tabby {
 namespace {
@@ -59,51 +62,50 @@ bool SpriteCache::Load(Sprite& sprite, std::string_view name) {
     return !sprite.failed;
 }
 
-SpriteCache::Raster* SpriteCache::Lookup(Sprite& sprite, PixelSize asked) {
+SpriteCache::Raster* SpriteCache::Lookup(Sprite& sprite, RasterKey key) {
     for (Raster& r : sprite.rasters) {
-        if (r.asked == asked) return &r;
+        if (r.key == key) return &r;
     }
     return nullptr;
 }
 
-SpriteCache::Raster* SpriteCache::Rasterise(Sprite& sprite, PixelSize asked, std::int64_t frame) {
+SpriteCache::Raster* SpriteCache::Rasterise(Sprite& sprite, RasterKey key, std::int64_t frame) {
     SDL_RWops* rw = SDL_RWFromConstMem(sprite.bytes.data(), static_cast<int>(sprite.bytes.size()));
-    SurfaceHandle surface(sprite.vector ? IMG_LoadSizedSVG_RW(rw, asked.width, asked.height) : IMG_Load_RW(rw, 0));
+    SurfaceHandle surface(sprite.vector ? IMG_LoadSizedSVG_RW(rw, key.size.width, key.size.height) : IMG_Load_RW(rw, 0));
     SDL_RWclose(rw);
     if (!surface) {
         log_.LogError("Sprite image " + sprite.file + " cannot be drawn: " + IMG_GetError());
         sprite.failed = true;
         return nullptr;
     }
-    TextureHandle texture(SDL_CreateTextureFromSurface(renderer_, surface.get()));
-    if (!texture) {
+    Upload up = UploadSurface(renderer_, surface.get(), key.tint);
+    if (!up.texture) {
         log_.LogError("Sprite image " + sprite.file + " cannot become a texture: " + SDL_GetError());
         sprite.failed = true;
         return nullptr;
     }
-    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
     ++rasterisations_;
     Raster r;
-    r.raster = {texture.get(), {surface->w, surface->h}};
-    r.asked = asked;
-    r.owner = std::move(texture);
+    r.raster = {up.texture.get(), {surface->w, surface->h}, false, up.opaque};
+    r.key = key;
+    r.owner = std::move(up.texture);
     r.lastUsed = frame;
     sprite.rasters.push_back(std::move(r));
     return &sprite.rasters.back();
 }
 
-const SpriteRaster* SpriteCache::Get(std::string_view name, PixelSize size, std::int64_t frame) {
+const SpriteRaster* SpriteCache::Get(std::string_view name, PixelSize size, Color tint, std::int64_t frame) {
     Sprite& sprite = Find(name);
     if (!Load(sprite, name)) return nullptr;
-    if (size.width < 1) size.width = 1;
-    if (size.height < 1) size.height = 1;
-    // A bitmap has one raster at its own size, whatever it is drawn at.
-    const PixelSize exact = sprite.vector ? size : PixelSize{};
+    size.width = std::max(size.width, 1);
+    size.height = std::max(size.height, 1);
+    // A bitmap has one size, its own, whatever it is drawn at.
+    const RasterKey exact{sprite.vector ? size : PixelSize{}, PackTint(tint)};
     Raster* r = Lookup(sprite, exact);
-    if (r == nullptr && sprite.vector && !sprite.rasters.empty() && !sprite.settler.Settled(size, frame)) {
-        // The size is changing: take the raster of its bucket, made once per bucket.
-        const PixelSize bucket = BucketSize(size);
+    if (r == nullptr && !sprite.rasters.empty() && !sprite.settler.Settled(exact, frame)) {
+        // Size or tint is changing: an untinted raster of the size's bucket, made once per
+        // bucket, scaled and modulated while drawing.
+        const RasterKey bucket{sprite.vector ? BucketSize(size) : PixelSize{}, kNoTint};
         r = Lookup(sprite, bucket);
         if (r == nullptr) r = Rasterise(sprite, bucket, frame);
     } else if (r == nullptr) {
@@ -111,6 +113,7 @@ const SpriteRaster* SpriteCache::Get(std::string_view name, PixelSize size, std:
     }
     if (r == nullptr) return nullptr;
     r->lastUsed = frame;
+    r->raster.tinted = r->key.tint == exact.tint;
     return &r->raster;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// Sprite textures by name and pixel size. Sprites are SVG files rasterised for the size they
-// are drawn at on this screen (so they stay crisp at any window size), or bitmaps. Rasters
-// are kept while they are used and dropped some seconds after they were last drawn.
+// Sprite textures by name, pixel size and tint. Sprites are SVG files rasterised for the size
+// they are drawn at on this screen (so they stay crisp at any window size), or bitmaps; a
+// steady tint is baked into the raster (RasterSettler). Rasters are kept while they are used
+// and dropped some seconds after they were last drawn.
 
 #include <SDL.h>
 
@@ -13,14 +14,16 @@
 
 #include "host/debug_log.h"
 #include "platform/sdl/sdl_handles.h"
-#include "platform/sdl/size_settler.h"
+#include "platform/sdl/raster_settler.h"
 #include "platform/sdl/sprite_manifest.h"
 
 namespace tabby {
 
 struct SpriteRaster {
     SDL_Texture* texture = nullptr;
-    PixelSize size;  // of the texture; draw it scaled to the wanted size
+    PixelSize size;       // of the texture; draw it scaled to the wanted size
+    bool tinted = false;  // the asked tint is in its pixels; otherwise modulate by it
+    bool opaque = false;
 };
 
 class SpriteCache {
@@ -28,9 +31,9 @@ public:
     // Names missing from the manifest are looked up as <artDir>/<name>.svg, then .png.
     SpriteCache(SDL_Renderer* renderer, SpriteManifest manifest, std::string artDir, DebugLog& log);
 
-    // A raster for drawing `name` at `size` in `frame`; nullptr when the sprite has no image
-    // (logged once per name).
-    const SpriteRaster* Get(std::string_view name, PixelSize size, std::int64_t frame);
+    // A raster for drawing `name` at `size` with `tint` in `frame`; nullptr when the sprite
+    // has no image (logged once per name). Valid until the next call.
+    const SpriteRaster* Get(std::string_view name, PixelSize size, Color tint, std::int64_t frame);
     Vec2 Pivot(std::string_view name);
 
     // Drops rasters not drawn for a while; call once per frame.
@@ -42,7 +45,7 @@ public:
 private:
     struct Raster {
         SpriteRaster raster;
-        PixelSize asked;  // the size it was made for
+        RasterKey key;  // what it was made for
         TextureHandle owner;
         std::int64_t lastUsed = 0;
     };
@@ -54,12 +57,12 @@ private:
         bool vector = false;  // SVG: rasterised per size; bitmaps have one raster
         std::vector<char> bytes;
         std::vector<Raster> rasters;
-        SizeSettler settler;
+        RasterSettler settler;
     };
     Sprite& Find(std::string_view name);
     bool Load(Sprite& sprite, std::string_view name);
-    Raster* Lookup(Sprite& sprite, PixelSize asked);
-    Raster* Rasterise(Sprite& sprite, PixelSize asked, std::int64_t frame);
+    Raster* Lookup(Sprite& sprite, RasterKey key);
+    Raster* Rasterise(Sprite& sprite, RasterKey key, std::int64_t frame);
 
     SDL_Renderer* renderer_;
     std::string artDir_;

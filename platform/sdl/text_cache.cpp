@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/sdl/texture_upload.h"
+
 namespace tabby {
 namespace {
 
@@ -58,43 +60,57 @@ TTF_Font* TextCache::FaceFor(std::string_view text) {
     return primary_.get();
 }
 
-bool TextCache::RenderEntry(Entry& entry, const TextRequest& request) {
+bool TextCache::RenderEntry(Entry& entry, const TextRequest& request, PackedTint tint) {
     entry.text.assign(request.text);
     entry.pixelSize = request.pixelSize;
     entry.wrapWidth = request.wrapWidth;
     entry.alignment = request.alignment;
-    entry.texture.reset();
+    entry.whiteTexture = {};
+    entry.baked = {};
     TTF_Font* face = FaceFor(request.text);
     if (face == nullptr) return false;
     TTF_SetFontSize(face, request.pixelSize);
     TTF_SetFontWrappedAlign(face, WrappedAlign(request.alignment));
-    SurfaceHandle surface(TTF_RenderUTF8_Blended_Wrapped(face, entry.text.c_str(), SDL_Color{255, 255, 255, 255},
-                                                         static_cast<Uint32>(request.wrapWidth)));
-    if (!surface) {
+    entry.white.reset(TTF_RenderUTF8_Blended_Wrapped(face, entry.text.c_str(), SDL_Color{255, 255, 255, 255},
+                                                     static_cast<Uint32>(request.wrapWidth)));
+    if (!entry.white) {
         log_.LogError("Text \"" + entry.text + "\" cannot be drawn: " + TTF_GetError());
         return false;
     }
-    entry.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
-    if (!entry.texture) return false;
-    SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(entry.texture.get(), SDL_ScaleModeLinear);
-    entry.textureSize = {surface->w, surface->h};
+    entry.baked = UploadSurface(renderer_, entry.white.get(), tint);
+    entry.bakedTint = tint;
     ++renders_;
-    return true;
+    return entry.baked.texture != nullptr;
 }
 
 bool TextCache::Get(const TextRequest& request, std::int64_t frame, TextTexture& out) {
     if (request.text.empty() || request.pixelSize < 1) return false;
     Entry& entry = entries_[request.owner];
     entry.lastUsed = frame;
-    const bool sameWords = entry.texture && entry.text == request.text && entry.alignment == request.alignment;
+    const PackedTint tint = PackTint(request.color);
+    const bool sameWords = entry.white && entry.text == request.text && entry.alignment == request.alignment;
     const bool sameSize = entry.pixelSize == request.pixelSize && entry.wrapWidth == request.wrapWidth;
-    if (!sameWords || (!sameSize && entry.settler.Settled({request.pixelSize, request.wrapWidth}, frame))) {
-        if (!RenderEntry(entry, request)) return false;
+    if (!sameWords) {
+        if (!RenderEntry(entry, request, tint)) return false;
+    } else if (!(sameSize && tint == entry.bakedTint) &&
+               entry.settler.Settled({{request.pixelSize, request.wrapWidth}, tint}, frame)) {
+        if (!sameSize) {
+            if (!RenderEntry(entry, request, tint)) return false;
+        } else {
+            entry.baked = UploadSurface(renderer_, entry.white.get(), tint);
+            entry.bakedTint = tint;
+            if (!entry.baked.texture) return false;
+        }
     }
     const float scale = static_cast<float>(request.pixelSize) / static_cast<float>(entry.pixelSize);
-    out = {entry.texture.get(), entry.textureSize.width * scale, entry.textureSize.height * scale};
-    return true;
+    out.width = static_cast<float>(entry.white->w) * scale;
+    out.height = static_cast<float>(entry.white->h) * scale;
+    out.tinted = tint == entry.bakedTint;
+    if (!out.tinted && !entry.whiteTexture.texture) entry.whiteTexture = UploadSurface(renderer_, entry.white.get());
+    const Upload& use = out.tinted ? entry.baked : entry.whiteTexture;
+    out.texture = use.texture.get();
+    out.opaque = use.opaque;
+    return out.texture != nullptr;
 }
 
 void TextCache::Sweep(std::int64_t frame) {

@@ -1,9 +1,10 @@
 #pragma once
 // Text textures. Each text on screen (a UI Text or a WorldText, identified by its component)
-// keeps one white texture of its string at its pixel size; the renderer tints it. A new
-// string is rendered at once; a changing size (an animated scale) is drawn by scaling the
-// texture it has, until the size holds (SizeSettler). Rendered with the rounded face, or
-// with the fallback face when the string has a character the rounded one lacks.
+// keeps its string rendered white at its pixel size, and a texture with its colour baked in.
+// A new string is rendered at once; a changing size or colour (an animated scale, a fade) is
+// drawn by scaling and modulating the white texture until it holds (RasterSettler). Rendered
+// with the rounded face, or with the fallback face when the string has a character the
+// rounded one lacks.
 
 #include <SDL.h>
 
@@ -13,9 +14,11 @@
 #include <unordered_map>
 
 #include "host/debug_log.h"
+#include "host/math.h"
 #include "host/sprite_renderer.h"
+#include "platform/sdl/raster_settler.h"
 #include "platform/sdl/sdl_handles.h"
-#include "platform/sdl/size_settler.h"
+#include "platform/sdl/texture_upload.h"
 
 namespace tabby {
 
@@ -30,12 +33,15 @@ struct TextRequest {
     int pixelSize = 0;  // em size in pixels
     int wrapWidth = 0;  // pixels; 0 breaks lines only at '\n'
     TextAlignment alignment = TextAlignment::MiddleCenter;
+    Color color;
 };
 
 struct TextTexture {
     SDL_Texture* texture = nullptr;
     float width = 0;  // pixels to draw it at
     float height = 0;
+    bool tinted = false;  // the colour is in its pixels; otherwise modulate by it
+    bool opaque = false;
 };
 
 class TextCache {
@@ -58,13 +64,15 @@ private:
         int pixelSize = 0;
         int wrapWidth = 0;
         TextAlignment alignment = TextAlignment::MiddleCenter;
-        TextureHandle texture;
-        PixelSize textureSize;
-        SizeSettler settler;
+        SurfaceHandle white;         // the words as rendered
+        Upload whiteTexture;  // made when first needed for modulated drawing
+        Upload baked;
+        PackedTint bakedTint = kNoTint;
+        RasterSettler settler;
         std::int64_t lastUsed = 0;
     };
     TTF_Font* FaceFor(std::string_view text);
-    bool RenderEntry(Entry& entry, const TextRequest& request);
+    bool RenderEntry(Entry& entry, const TextRequest& request, PackedTint tint);
 
     SDL_Renderer* renderer_;
     DebugLog& log_;

@@ -63,9 +63,14 @@ TEST_F(RenderTest, TintAndOpacityModulateTheSprite) {
         {{2, 0, 0}, {1, 0, 0, 0.25f}, {64, 0, 0, 255}},
     };
     for (const Case& c : cases) AddSprite("square", c.at, c.color);
-    Frames(1);
-    Capture();
-    for (const Case& c : cases) EXPECT_PRED2(Near, PixelAtWorld(c.at.xy()), c.want) << "sprite at x " << c.at.x;
+    // The first frame modulates a shared raster; once steady, the tints are baked into rasters.
+    for (const int frames : {1, 5}) {
+        Frames(frames);
+        Capture();
+        for (const Case& c : cases) {
+            EXPECT_PRED2(Near, PixelAtWorld(c.at.xy()), c.want) << "sprite at x " << c.at.x << " after " << frames;
+        }
+    }
 }
 
 TEST_F(RenderTest, HigherSortingOrderDrawsOnTopAndTiesFollowSceneOrder) {
@@ -185,6 +190,22 @@ TEST_F(RenderTest, TextIsDrawnInsideItsRectInItsColour) {
         }
     }
     EXPECT_EQ(reddish, lit);
+
+    // A new colour: modulated at once, then baked; blue either way.
+    text->color = {0.1f, 0.1f, 1, 1};
+    for (const int frames : {1, 5}) {
+        Frames(frames);
+        Capture();
+        int blue = 0, other = 0;
+        for (int y = 202; y < 278; ++y) {
+            for (int x = 35; x < 235; ++x) {
+                const Rgba p = PixelAt({static_cast<float>(x), static_cast<float>(y)});
+                if (std::max({p.r, p.g, p.b}) > 128) (p.b > 2 * p.r && p.b > 2 * p.g ? blue : other)++;
+            }
+        }
+        EXPECT_GT(blue, 300) << "after " << frames;
+        EXPECT_EQ(other, 0) << "after " << frames;
+    }
 }
 
 TEST_F(RenderTest, TextAlignmentMovesTheWordsInsideTheRect) {

@@ -1,19 +1,25 @@
-#include "platform/sdl/size_settler.h"
+#include "platform/sdl/raster_settler.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tabby {
 
-bool SizeSettler::Settled(PixelSize size, std::int64_t frame) {
+PackedTint PackTint(Color c) {
+    const auto channel = [](float v) { return static_cast<PackedTint>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    return channel(c.r) << 24 | channel(c.g) << 16 | channel(c.b) << 8 | channel(c.a);
+}
+
+bool RasterSettler::Settled(RasterKey key, std::int64_t frame) {
     Pending* oldest = &pending_[0];
     for (Pending& p : pending_) {
-        if (p.size == size && p.last >= frame - 1) {
+        if (p.key == key && p.last >= frame - 1) {
             p.last = frame;
             return frame - p.first >= kSettleFrames - 1;
         }
         if (p.last < oldest->last) oldest = &p;
     }
-    *oldest = {size, frame, frame};
+    *oldest = {key, frame, frame};
     return false;
 }
 

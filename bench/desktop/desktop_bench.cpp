@@ -1,0 +1,78 @@
+// The desktop platform's start-up to the first interactive frame, and the frame time of the
+// play screen on the software renderer at the 1080 x 1920 reference size (headless, so no
+// vsync waits), with the heap allocations of a steady frame.
+//   cmake --build build --target desktop_bench && ./build/bench/desktop/desktop_bench
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+#include "bench/desktop/play_screen.h"
+#include "platform/sdl/sdl_platform.h"
+
+namespace {
+std::atomic<long> allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace tabby {
+namespace {
+
+std::unique_ptr<SdlPlatform> StartHeadless(Runtime& runtime, benchmark::State& state) {
+    SdlPlatformOptions options;
+    options.headless = true;
+    options.assetsDir = TABBY_ASSETS_DIR;
+    auto platform = SdlPlatform::Create(runtime, options);
+    if (!platform) {
+        state.SkipWithError(platform.error().c_str());
+        return nullptr;
+    }
+    return std::move(platform).value();
+}
+
+// From nothing to the first drawn frame of the play screen: SDL, window, fonts, audio,
+// the scene, and the first rasterisation of every sprite and text on it.
+void BM_StartUpToFirstInteractiveFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        auto runtime = std::make_unique<Runtime>();
+        auto platform = StartHeadless(*runtime, state);
+        if (!platform) return;
+        runtime->scenes().Register("GamePlay", [](Runtime& r) { bench::BuildPlayScreen(r); });
+        runtime->scenes().LoadScene("GamePlay");
+        platform->RunFrame(1.0 / 60);
+        benchmark::DoNotOptimize(runtime->time().frameCount());
+        state.PauseTiming();  // closing down (the audio thread's last buffer) is not start-up
+        platform.reset();
+        runtime.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StartUpToFirstInteractiveFrame)->Unit(benchmark::kMillisecond);
+
+void BM_PlayScreenFrame(benchmark::State& state) {
+    Runtime runtime;
+    auto platform = StartHeadless(runtime, state);
+    if (!platform) return;
+    bench::BuildPlayScreen(runtime);
+    for (int i = 0; i < 10; ++i) platform->RunFrame(1.0 / 60);  // rasters made and settled
+    const long before = allocations.load();
+    for (auto _ : state) platform->RunFrame(1.0 / 60);
+    state.counters["allocs/frame"] =
+        benchmark::Counter(static_cast<double>(allocations.load() - before), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_PlayScreenFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace tabby
+
+BENCHMARK_MAIN();
