@@ -1,0 +1,95 @@
+// The tabby executable as a person or a test script runs it.
+
+#include <gtest/gtest.h>
+
+#include <SDL_image.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int status = -1;
+    std::string output;  // stdout and stderr
+};
+
+Outcome Tabby(const std::string& arguments, const std::string& environment = "") {
+    const std::string command = environment + " " TABBY_EXECUTABLE " " + arguments + " 2>&1";
+    Outcome run;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) return run;
+    std::array<char, 512> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) run.output += buffer.data();
+    const int status = ::pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+class AppTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device seed;
+        dir_ = fs::temp_directory_path() / ("tabby-app-" + std::to_string(seed()));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    std::string Small() const { return " --headless --width 270 --height 480 --data-dir " + (dir_ / "data").string(); }
+    fs::path dir_;
+};
+
+TEST_F(AppTest, HelpListsTheOptions) {
+    const Outcome run = Tabby("--help");
+    EXPECT_EQ(run.status, 0);
+    for (const char* option : {"--headless", "--frames", "--screenshot", "--script", "--data-dir"}) {
+        EXPECT_NE(run.output.find(option), std::string::npos) << option;
+    }
+}
+
+TEST_F(AppTest, HeadlessRunWritesTheScreenshotAndTheSettingsFile) {
+    const fs::path shot = dir_ / "shot.png";
+    const Outcome run = Tabby(Small() + " --frames 3 --screenshot " + shot.string());
+    ASSERT_EQ(run.status, 0) << run.output;
+    SDL_Surface* png = IMG_Load(shot.c_str());
+    ASSERT_NE(png, nullptr) << IMG_GetError();
+    EXPECT_EQ(png->w, 270);
+    EXPECT_EQ(png->h, 480);
+    SDL_FreeSurface(png);
+    EXPECT_TRUE(fs::is_regular_file(dir_ / "data" / "settings.sqlite"));
+}
+
+TEST_F(AppTest, TheDataFolderFollowsXdgDataHome) {
+    const Outcome run = Tabby("--headless --width 270 --height 480 --frames 1", "XDG_DATA_HOME=" + dir_.string());
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(fs::is_regular_file(dir_ / "tabby" / "settings.sqlite"));
+}
+
+TEST_F(AppTest, FaultsStopTheRunWithAClearMessage) {
+    std::ofstream(dir_ / "bad.txt") << "wait 0.1\nfly away\n";
+    std::ofstream(dir_ / "missing.txt") << "tap NoSuchButton\n";
+    std::ofstream(dir_ / "file") << "not a folder";
+    struct Case {
+        std::string arguments;
+        const char* message;
+    };
+    const Case cases[] = {
+        {Small() + " --script " + (dir_ / "bad.txt").string(), "script line 2: unknown command \"fly\""},
+        {Small() + " --script " + (dir_ / "missing.txt").string(), "script line 1: no object named \"NoSuchButton\""},
+        {Small() + " --frames 1 --screenshot " + (dir_ / "no" / "shot.png").string(), "was not written"},
+        {"--headless --data-dir " + (dir_ / "file").string(), "cannot use"},
+        {"--screenshot x.png", "need --headless"},
+    };
+    for (const Case& c : cases) {
+        const Outcome run = Tabby(c.arguments);
+        EXPECT_NE(run.status, 0) << c.arguments;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+    }
+}
+
+}  // namespace
