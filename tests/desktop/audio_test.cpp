@@ -97,6 +97,20 @@ TEST_F(AudioTest, APlayedSoundReachesTheDevice) {
     EXPECT_GT(LoudestSample(), 2000);
 }
 
+TEST_F(AudioTest, TheGamesClickAndCatMoveAreHeard) {
+    for (const char* clip : {"click", "cat_move_1"}) {
+        {
+            SdlAudioBackend backend(std::string(TABBY_SOURCE_DIR) + "/assets/sound", runtime_.log());
+            ASSERT_TRUE(backend.available());
+            EXPECT_NE(backend.Play(clip, false, 1), 0) << clip;
+            SDL_Delay(250);
+        }
+        EXPECT_GT(LoudestSample(), 1000) << clip;
+        std::filesystem::remove(mix_);
+    }
+    EXPECT_EQ(runtime_.log().Count(LogLevel::Error), 0u);
+}
+
 TEST_F(AudioTest, NothingPlayedIsSilence) {
     {
         SdlAudioBackend backend(dir_.string(), runtime_.log());
