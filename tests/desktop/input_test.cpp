@@ -22,6 +22,13 @@ private:
     int index_;
 };
 
+void AddRecordingCell(Runtime& runtime, std::vector<int>& entered, int index, float x) {
+    GameObject* cell = runtime.CreateObject("Cell" + std::to_string(index));
+    cell->transform()->SetPosition({x, 0, 0});
+    cell->AddComponent<BoxCollider>();
+    cell->AddComponent<EnterRecorder>(&entered, index);
+}
+
 class BackCounter : public Component {
 public:
     int backs = 0;
@@ -41,12 +48,7 @@ protected:
     void BuildRow() {
         StartPlatform(GetParam().width, GetParam().height);
         AddCamera(5);
-        for (int i = 0; i < 5; ++i) {
-            GameObject* cell = runtime_.CreateObject("Cell" + std::to_string(i));
-            cell->transform()->SetPosition({static_cast<float>(i - 2), 0, 0});
-            cell->AddComponent<BoxCollider>();
-            cell->AddComponent<EnterRecorder>(&entered_, i);
-        }
+        for (int i = 0; i < 5; ++i) AddRecordingCell(runtime_, entered_, i, static_cast<float>(i - 2));
         Frames(1);
     }
     Vec2 Screen(float worldX) const { return runtime_.mapping().WorldToScreen({worldX, 0}); }
@@ -91,42 +93,48 @@ INSTANTIATE_TEST_SUITE_P(Windows, ColliderRow,
 
 class InputTest : public DesktopTest {};
 
-TEST_F(InputTest, MovingWithoutPressingEntersNothing) {
+TEST_F(InputTest, MouseEventsThatAreNotTheFingerEnterNothing) {
     StartPlatform();
     AddCamera(5);
     std::vector<int> entered;
-    GameObject* cell = runtime_.CreateObject("Cell");
-    cell->AddComponent<BoxCollider>();
-    cell->AddComponent<EnterRecorder>(&entered, 0);
-    const Vec2 a = runtime_.mapping().WorldToScreen({-2, 0}), b = runtime_.mapping().WorldToScreen({2, 0});
-    for (Vec2 p : {a, b}) {
+    AddRecordingCell(runtime_, entered, 0, 0);
+    const auto event = [this](Uint32 type, float worldX, Uint32 which) {
+        const Vec2 p = runtime_.mapping().WorldToScreen({worldX, 0});
         SDL_Event e{};
-        e.type = SDL_MOUSEMOTION;
-        e.motion.x = static_cast<Sint32>(p.x);
-        e.motion.y = static_cast<Sint32>(p.y);
-        SDL_PushEvent(&e);
-        Frames(1);
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.which = which;
+            e.motion.x = static_cast<Sint32>(p.x);
+            e.motion.y = static_cast<Sint32>(p.y);
+        } else {
+            e.button.which = which;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = static_cast<Sint32>(p.x);
+            e.button.y = static_cast<Sint32>(p.y);
+        }
+        return e;
+    };
+    struct Case {
+        const char* name;
+        std::vector<SDL_Event> events;
+    };
+    const Case cases[] = {
+        {"moving without pressing", {event(SDL_MOUSEMOTION, -2, 0), event(SDL_MOUSEMOTION, 2, 0)}},
+        // Touch screens report fingers a second time as a mouse; the finger events count.
+        {"a press made from a touch", {event(SDL_MOUSEBUTTONDOWN, 0, SDL_TOUCH_MOUSEID)}},
+        {"a right-button press", {[&] {
+             SDL_Event e = event(SDL_MOUSEBUTTONDOWN, 0, 0);
+             e.button.button = SDL_BUTTON_RIGHT;
+             return e;
+         }()}},
+    };
+    for (const Case& c : cases) {
+        for (SDL_Event e : c.events) {
+            SDL_PushEvent(&e);
+            Frames(1);
+        }
+        EXPECT_TRUE(entered.empty()) << c.name;
     }
-    EXPECT_TRUE(entered.empty());
-}
-
-TEST_F(InputTest, MouseEventsMadeFromTouchAreNotCountedTwice) {
-    StartPlatform();
-    AddCamera(5);
-    std::vector<int> entered;
-    GameObject* cell = runtime_.CreateObject("Cell");
-    cell->AddComponent<BoxCollider>();
-    cell->AddComponent<EnterRecorder>(&entered, 0);
-    const Vec2 p = runtime_.mapping().WorldToScreen({0, 0});
-    SDL_Event e{};
-    e.type = SDL_MOUSEBUTTONDOWN;
-    e.button.which = SDL_TOUCH_MOUSEID;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.x = static_cast<Sint32>(p.x);
-    e.button.y = static_cast<Sint32>(p.y);
-    SDL_PushEvent(&e);
-    Frames(1);
-    EXPECT_TRUE(entered.empty());
 }
 
 TEST_F(InputTest, EscapeAndTheDeviceBackKeyAreTheBackKey) {
