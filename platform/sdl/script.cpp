@@ -7,11 +7,20 @@
 namespace tabby {
 namespace {
 
-std::vector<std::string> Words(std::string_view line) {
-    std::vector<std::string> words;
+// Words split at blanks; "double quotes" hold a word with blanks in it (a name like "Cell 3").
+// False for a quote left open.
+bool Words(std::string_view line, std::vector<std::string>& words) {
     std::istringstream in{std::string(line)};
-    for (std::string w; in >> w;) words.push_back(w);
-    return words;
+    for (std::string w; in >> std::ws && !in.eof();) {
+        if (in.peek() == '"') {
+            in.get();
+            if (!std::getline(in, w, '"') || in.eof()) return false;  // no closing quote
+        } else {
+            in >> w;
+        }
+        words.push_back(w);
+    }
+    return true;
 }
 
 bool ParseNumber(const std::string& word, double& out) {
@@ -35,13 +44,14 @@ Result<Script> ParseScript(std::string_view text) {
         if (const auto hash = line.find('#'); hash != std::string::npos && (hash == 0 || line[hash - 1] == ' ' || line[hash - 1] == '\t')) {
             line.erase(hash);
         }
-        std::vector<std::string> words = Words(line);
-        if (words.empty()) continue;
-        const std::string verb = words.front();
-        words.erase(words.begin());
         const auto fail = [&](const std::string& why) {
             return Error{"script line " + std::to_string(lineNumber) + ": " + why};
         };
+        std::vector<std::string> words;
+        if (!Words(line, words)) return fail("a quote is not closed");
+        if (words.empty()) continue;
+        const std::string verb = words.front();
+        words.erase(words.begin());
         ScriptCommand c;
         c.line = lineNumber;
         if (verb == "wait" || verb == "frames") {

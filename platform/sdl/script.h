@@ -10,7 +10,8 @@
 //     screenshot shots/menu.png    save the next frame as a PNG file
 //
 // A target is an object path (names from a root down, "#3" for a child by index; the first
-// name may be any object's, active ones first), or a point: world:x,y or canvas:x,y.
+// name may be any object's, active ones first; "double quotes" around a path with blanks), or
+// a point: world:x,y or canvas:x,y.
 
 #include <string>
 #include <string_view>

@@ -15,7 +15,7 @@ TEST(Script, ReadsEveryCommandWithItsLine) {
         "wait 1.5\n"
         "\n"
         "tap PlayButton   # the big one\n"
-        "drag Level/#0 Level/#1 world:0,-1.5\n"
+        "drag Level/#0 \"Level/Cell 1\" world:0,-1.5\n"
         "back\n"
         "frames 12\n"
         "screenshot out/menu.png\n");
@@ -29,7 +29,7 @@ TEST(Script, ReadsEveryCommandWithItsLine) {
     EXPECT_EQ(s[1].words, (std::vector<std::string>{"PlayButton"}));
     EXPECT_EQ(s[1].line, 4);
     EXPECT_EQ(s[2].kind, Kind::Drag);
-    EXPECT_EQ(s[2].words, (std::vector<std::string>{"Level/#0", "Level/#1", "world:0,-1.5"}));
+    EXPECT_EQ(s[2].words, (std::vector<std::string>{"Level/#0", "Level/Cell 1", "world:0,-1.5"}));
     EXPECT_EQ(s[3].kind, Kind::Back);
     EXPECT_EQ(s[4].kind, Kind::Frames);
     EXPECT_DOUBLE_EQ(s[4].number, 12);
@@ -54,6 +54,7 @@ TEST(Script, ReportsFaultsWithTheirLineNumber) {
         {"\n\ndrag A\n", "script line 3: drag needs at least two targets"},
         {"back now\n", "script line 1: back takes nothing"},
         {"screenshot\n", "script line 1: screenshot needs one file name"},
+        {"wait 1\ntap \"Cell 3\n", "script line 2: a quote is not closed"},
     };
     for (const Case& c : cases) {
         auto script = ParseScript(c.text);
