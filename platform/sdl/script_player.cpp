@@ -33,15 +33,8 @@ bool ParsePoint(std::string_view text, Vec2& out) {
 
 }  // namespace
 
-Result<Vec2> ScriptPlayer::Locate(std::string_view target) const {
+Result<GameObject*> ScriptPlayer::FindObject(std::string_view target) const {
     const Runtime& runtime = platform_.runtime();
-    const ScreenMapping mapping = runtime.mapping();
-    Vec2 point;
-    if (target.starts_with("world:") || target.starts_with("canvas:")) {
-        const bool world = target.starts_with("world:");
-        if (!ParsePoint(target.substr(world ? 6 : 7), point)) return Error{"\"" + std::string(target) + "\" is not a point x,y"};
-        return world ? mapping.WorldToScreen(point) : mapping.CanvasToScreen(point);
-    }
     const auto slash = target.find('/');
     const std::string_view first = target.substr(0, slash);
     GameObject* object = nullptr;
@@ -67,6 +60,21 @@ Result<Vec2> ScriptPlayer::Locate(std::string_view target) const {
         object = child->gameObject();
     }
     if (!object->activeInHierarchy()) return Error{"\"" + std::string(target) + "\" is not active"};
+    return object;
+}
+
+Result<Vec2> ScriptPlayer::Locate(std::string_view target) const {
+    const Runtime& runtime = platform_.runtime();
+    const ScreenMapping mapping = runtime.mapping();
+    Vec2 point;
+    if (target.starts_with("world:") || target.starts_with("canvas:")) {
+        const bool world = target.starts_with("world:");
+        if (!ParsePoint(target.substr(world ? 6 : 7), point)) return Error{"\"" + std::string(target) + "\" is not a point x,y"};
+        return world ? mapping.WorldToScreen(point) : mapping.CanvasToScreen(point);
+    }
+    auto found = FindObject(target);
+    if (!found) return Error{found.error()};
+    const GameObject* object = found.value();
     if (const auto* ui = object->GetComponent<UiRect>()) {
         const Rect r = ui->canvasRect();
         return mapping.CanvasToScreen(r.min + r.size * 0.5f);

@@ -32,6 +32,8 @@ public:
 
     // The screen pixel of a target: a UI element's centre, an object's world position, or a point.
     Result<Vec2> Locate(std::string_view target) const;
+    // The active object an object path names (see script.h).
+    Result<GameObject*> FindObject(std::string_view path) const;
 
 private:
     void PushMouse(Uint32 type, Vec2 screen);
