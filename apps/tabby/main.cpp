@@ -99,6 +99,9 @@ int main(int argc, char** argv) {
     tabby::SdlPlatformOptions options;
     options.headless = flags.headless;
     options.assetsDir = flags.assetsDir;
+    if (auto cache = tabby::DefaultCacheDirectory(tabby::CurrentEnvironment())) {
+        options.rasterCacheDir = cache.value() + "/rasters";
+    }
     options.width = flags.width;
     options.height = flags.height;
     auto platform = tabby::SdlPlatform::Create(runtime, options);

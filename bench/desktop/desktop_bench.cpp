@@ -7,8 +7,10 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <new>
+#include <string>
 
 #include "bench/desktop/play_screen.h"
 #include "platform/sdl/sdl_platform.h"
@@ -28,10 +30,11 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 namespace tabby {
 namespace {
 
-std::unique_ptr<SdlPlatform> StartHeadless(Runtime& runtime, benchmark::State& state) {
+std::unique_ptr<SdlPlatform> StartHeadless(Runtime& runtime, benchmark::State& state, std::string rasterCache = "") {
     SdlPlatformOptions options;
     options.headless = true;
     options.assetsDir = TABBY_ASSETS_DIR;
+    options.rasterCacheDir = std::move(rasterCache);
     auto platform = SdlPlatform::Create(runtime, options);
     if (!platform) {
         state.SkipWithError(platform.error().c_str());
@@ -41,12 +44,14 @@ std::unique_ptr<SdlPlatform> StartHeadless(Runtime& runtime, benchmark::State& s
 }
 
 // From nothing to the first drawn frame of the play screen: SDL, window, fonts, audio,
-// the scene, and the first rasterisation of every sprite and text on it.
+// the scene, and the first rasterisation of every sprite and text on it. Argument 0: the
+// first run ever; 1: a later run, whose big rasters come from the disk cache.
 void BM_StartUpToFirstInteractiveFrame(benchmark::State& state) {
-    for (auto _ : state) {
+    const std::string cache = state.range(0) == 0 ? "" : (std::filesystem::temp_directory_path() / "tabby-bench-rasters").string();
+    const auto startUp = [&state, &cache] {
         auto runtime = std::make_unique<Runtime>();
-        auto platform = StartHeadless(*runtime, state);
-        if (!platform) return;
+        auto platform = StartHeadless(*runtime, state, cache);
+        if (!platform) return false;
         runtime->scenes().Register("GamePlay", [](Runtime& r) { bench::BuildPlayScreen(r); });
         runtime->scenes().LoadScene("GamePlay");
         platform->RunFrame(1.0 / 60);
@@ -55,9 +60,14 @@ void BM_StartUpToFirstInteractiveFrame(benchmark::State& state) {
         platform.reset();
         runtime.reset();
         state.ResumeTiming();
+        return true;
+    };
+    if (!cache.empty() && !startUp()) return;  // the run before, which fills the cache
+    for (auto _ : state) {
+        if (!startUp()) return;
     }
 }
-BENCHMARK(BM_StartUpToFirstInteractiveFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUpToFirstInteractiveFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_PlayScreenFrame(benchmark::State& state) {
     Runtime runtime;

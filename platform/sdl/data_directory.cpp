@@ -5,24 +5,32 @@
 #include <system_error>
 
 namespace tabby {
+namespace {
+
+namespace fs = std::filesystem;
+
+// <xdg>/tabby, else <home>/<homeRelative>/tabby.
+Result<std::string> XdgFolder(const char* xdg, const char* home, const char* homeRelative, const char* variable) {
+    if (xdg != nullptr && fs::path(xdg).is_absolute()) return (fs::path(xdg) / "tabby").string();
+    if (home != nullptr && fs::path(home).is_absolute()) return (fs::path(home) / homeRelative / "tabby").string();
+    return Error{std::string("no folder for the game: neither ") + variable + " nor HOME is an absolute path"};
+}
+
+}  // namespace
 
 DataDirectoryEnvironment CurrentEnvironment() {
-    return {std::getenv("XDG_DATA_HOME"), std::getenv("HOME")};
+    return {std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), std::getenv("XDG_CACHE_HOME")};
 }
 
 Result<std::string> DefaultDataDirectory(const DataDirectoryEnvironment& env) {
-    namespace fs = std::filesystem;
-    if (env.xdgDataHome != nullptr && fs::path(env.xdgDataHome).is_absolute()) {
-        return (fs::path(env.xdgDataHome) / "tabby").string();
-    }
-    if (env.home != nullptr && fs::path(env.home).is_absolute()) {
-        return (fs::path(env.home) / ".local" / "share" / "tabby").string();
-    }
-    return Error{"no data directory: neither XDG_DATA_HOME nor HOME is an absolute path (use --data-dir)"};
+    return XdgFolder(env.xdgDataHome, env.home, ".local/share", "XDG_DATA_HOME");
+}
+
+Result<std::string> DefaultCacheDirectory(const DataDirectoryEnvironment& env) {
+    return XdgFolder(env.xdgCacheHome, env.home, ".cache", "XDG_CACHE_HOME");
 }
 
 Result<std::string> EnsureDirectory(const std::string& path) {
-    namespace fs = std::filesystem;
     std::error_code ec;
     fs::create_directories(path, ec);
     if (ec || !fs::is_directory(path)) {

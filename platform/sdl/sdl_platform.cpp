@@ -52,7 +52,9 @@ Result<std::unique_ptr<SdlPlatform>> SdlPlatform::Create(Runtime& runtime, const
     if (!p->sdlRenderer_) return Error{std::string("cannot create a renderer: ") + SDL_GetError()};
 
     const std::filesystem::path assets(options.assetsDir);
-    p->renderer_ = std::make_unique<SdlRenderer>(p->sdlRenderer_.get(), AssetsIn(options.assetsDir), runtime.log());
+    RenderAssets files = AssetsIn(options.assetsDir);
+    files.rasterCacheDir = options.rasterCacheDir;
+    p->renderer_ = std::make_unique<SdlRenderer>(p->sdlRenderer_.get(), files, runtime.log());
     p->audio_ = std::make_unique<SdlAudioBackend>((assets / "sound").string(), runtime.log());
     p->UpdateLetterbox();
     runtime.SetRenderer(p->renderer_.get());

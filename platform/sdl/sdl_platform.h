@@ -23,7 +23,8 @@ struct SdlPlatformOptions {
     // screen in pixels (1080 x 1920 unless set).
     int width = 0;
     int height = 0;
-    std::string assetsDir;  // laid out as the repository's assets/
+    std::string assetsDir;       // laid out as the repository's assets/
+    std::string rasterCacheDir;  // big sprite rasters kept between runs; empty: none
     std::string title = "Tabby Trail";
 };
 

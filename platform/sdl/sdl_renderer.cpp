@@ -43,7 +43,8 @@ RenderAssets AssetsIn(const std::string& assetsDir) {
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const RenderAssets& assets, DebugLog& log)
     : renderer_(renderer),
       log_(log),
-      sprites_(renderer, ManifestOrEmpty(assets, log), assets.artDir, log),
+      disk_(assets.rasterCacheDir.empty() ? nullptr : std::make_unique<RasterDiskCache>(assets.rasterCacheDir, log)),
+      sprites_(renderer, ManifestOrEmpty(assets, log), assets.artDir, log, disk_.get()),
       texts_(renderer, assets.fonts, log) {
     world_.reserve(1024);
     canvases_.reserve(16);

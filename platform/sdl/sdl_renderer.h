@@ -33,6 +33,7 @@ struct RenderAssets {
     std::string artDir;        // SVG sprites
     std::string manifestPath;  // the art manifest; missing: sprites are looked up by file name
     FontFiles fonts;
+    std::string rasterCacheDir;  // big rasters kept between runs; empty: none
 };
 
 // Where the game's files are found from a folder laid out like the repository's assets/.
@@ -51,6 +52,7 @@ public:
     bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height);
 
     SpriteCache& sprites() { return sprites_; }
+    const RasterDiskCache* diskCache() const { return disk_.get(); }
     TextCache& texts() { return texts_; }
 
 private:
@@ -77,6 +79,7 @@ private:
 
     SDL_Renderer* renderer_;
     DebugLog& log_;
+    std::unique_ptr<RasterDiskCache> disk_;
     SpriteCache sprites_;
     TextCache texts_;
     Letterbox box_{{1080, 1920}, {1080, 1920}};

@@ -25,8 +25,9 @@ bool ReadFile(const std::string& path, std::vector<char>& out) {
 
 }  // namespace
 
-SpriteCache::SpriteCache(SDL_Renderer* renderer, SpriteManifest manifest, std::string artDir, DebugLog& log)
-    : renderer_(renderer), artDir_(std::move(artDir)), log_(log) {
+SpriteCache::SpriteCache(SDL_Renderer* renderer, SpriteManifest manifest, std::string artDir, DebugLog& log,
+                         RasterDiskCache* disk)
+    : renderer_(renderer), artDir_(std::move(artDir)), log_(log), disk_(disk) {
     for (auto& [name, info] : manifest) {
         Sprite& s = sprites_[name];
         s.file = std::move(info.file);
@@ -59,6 +60,7 @@ bool SpriteCache::Load(Sprite& sprite, std::string_view name) {
                       (sprite.file.empty() ? std::string(" in ") + artDir_ : ": cannot read " + sprite.file));
         sprite.failed = true;
     }
+    sprite.hash = RasterDiskCache::HashOf({sprite.bytes.data(), sprite.bytes.size()});
     return !sprite.failed;
 }
 
@@ -69,10 +71,19 @@ SpriteCache::Raster* SpriteCache::Lookup(Sprite& sprite, RasterKey key) {
     return nullptr;
 }
 
-SpriteCache::Raster* SpriteCache::Rasterise(Sprite& sprite, RasterKey key, std::int64_t frame) {
+SurfaceHandle SpriteCache::Draw(Sprite& sprite, PixelSize size) {
+    const bool keep = disk_ != nullptr && sprite.vector && size.width * size.height >= RasterDiskCache::kWorthKeeping;
+    SurfaceHandle surface = keep ? disk_->Load(sprite.hash, size) : nullptr;
+    if (surface) return surface;
     SDL_RWops* rw = SDL_RWFromConstMem(sprite.bytes.data(), static_cast<int>(sprite.bytes.size()));
-    SurfaceHandle surface(sprite.vector ? IMG_LoadSizedSVG_RW(rw, key.size.width, key.size.height) : IMG_Load_RW(rw, 0));
+    surface.reset(sprite.vector ? IMG_LoadSizedSVG_RW(rw, size.width, size.height) : IMG_Load_RW(rw, 0));
     SDL_RWclose(rw);
+    if (surface && keep) disk_->Store(sprite.hash, size, surface.get());
+    return surface;
+}
+
+SpriteCache::Raster* SpriteCache::Rasterise(Sprite& sprite, RasterKey key, std::int64_t frame) {
+    SurfaceHandle surface = Draw(sprite, key.size);
     if (!surface) {
         log_.LogError("Sprite image " + sprite.file + " cannot be drawn: " + IMG_GetError());
         sprite.failed = true;

@@ -14,6 +14,7 @@
 
 #include "host/debug_log.h"
 #include "platform/sdl/sdl_handles.h"
+#include "platform/sdl/raster_disk_cache.h"
 #include "platform/sdl/raster_settler.h"
 #include "platform/sdl/sprite_manifest.h"
 
@@ -28,8 +29,10 @@ struct SpriteRaster {
 
 class SpriteCache {
 public:
-    // Names missing from the manifest are looked up as <artDir>/<name>.svg, then .png.
-    SpriteCache(SDL_Renderer* renderer, SpriteManifest manifest, std::string artDir, DebugLog& log);
+    // Names missing from the manifest are looked up as <artDir>/<name>.svg, then .png. Big
+    // rasters are kept in `disk` between runs when it is given.
+    SpriteCache(SDL_Renderer* renderer, SpriteManifest manifest, std::string artDir, DebugLog& log,
+                RasterDiskCache* disk = nullptr);
 
     // A raster for drawing `name` at `size` with `tint` in `frame`; nullptr when the sprite
     // has no image (logged once per name). Valid until the next call.
@@ -56,6 +59,7 @@ private:
         bool failed = false;
         bool vector = false;  // SVG: rasterised per size; bitmaps have one raster
         std::vector<char> bytes;
+        std::uint64_t hash = 0;  // of the bytes, for the disk cache
         std::vector<Raster> rasters;
         RasterSettler settler;
     };
@@ -64,9 +68,12 @@ private:
     Raster* Lookup(Sprite& sprite, RasterKey key);
     Raster* Rasterise(Sprite& sprite, RasterKey key, std::int64_t frame);
 
+    SurfaceHandle Draw(Sprite& sprite, PixelSize size);
+
     SDL_Renderer* renderer_;
     std::string artDir_;
     DebugLog& log_;
+    RasterDiskCache* disk_;
     std::map<std::string, Sprite, std::less<>> sprites_;
     int rasterisations_ = 0;
 };

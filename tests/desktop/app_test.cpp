@@ -20,8 +20,10 @@ struct Outcome {
     std::string output;  // stdout and stderr
 };
 
-Outcome Tabby(const std::string& arguments, const std::string& environment = "") {
-    const std::string command = environment + " " TABBY_EXECUTABLE " " + arguments + " 2>&1";
+// Runs the executable; its raster cache goes to `cache` rather than the user's own.
+Outcome Tabby(const fs::path& cache, const std::string& arguments, const std::string& environment = "") {
+    const std::string command =
+        "XDG_CACHE_HOME=" + cache.string() + " " + environment + " " TABBY_EXECUTABLE " " + arguments + " 2>&1";
     Outcome run;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr) return run;
@@ -45,7 +47,7 @@ protected:
 };
 
 TEST_F(AppTest, HelpListsTheOptions) {
-    const Outcome run = Tabby("--help");
+    const Outcome run = Tabby(dir_, "--help");
     EXPECT_EQ(run.status, 0);
     for (const char* option : {"--headless", "--frames", "--screenshot", "--script", "--data-dir"}) {
         EXPECT_NE(run.output.find(option), std::string::npos) << option;
@@ -54,7 +56,7 @@ TEST_F(AppTest, HelpListsTheOptions) {
 
 TEST_F(AppTest, HeadlessRunWritesTheScreenshotAndTheSettingsFile) {
     const fs::path shot = dir_ / "shot.png";
-    const Outcome run = Tabby(Small() + " --frames 3 --screenshot " + shot.string());
+    const Outcome run = Tabby(dir_, Small() + " --frames 3 --screenshot " + shot.string());
     ASSERT_EQ(run.status, 0) << run.output;
     SDL_Surface* png = IMG_Load(shot.c_str());
     ASSERT_NE(png, nullptr) << IMG_GetError();
@@ -65,7 +67,7 @@ TEST_F(AppTest, HeadlessRunWritesTheScreenshotAndTheSettingsFile) {
 }
 
 TEST_F(AppTest, TheDataFolderFollowsXdgDataHome) {
-    const Outcome run = Tabby("--headless --width 270 --height 480 --frames 1", "XDG_DATA_HOME=" + dir_.string());
+    const Outcome run = Tabby(dir_, "--headless --width 270 --height 480 --frames 1", "XDG_DATA_HOME=" + dir_.string());
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_TRUE(fs::is_regular_file(dir_ / "tabby" / "settings.sqlite"));
 }
@@ -86,7 +88,7 @@ TEST_F(AppTest, FaultsStopTheRunWithAClearMessage) {
         {"--screenshot x.png", "need --headless"},
     };
     for (const Case& c : cases) {
-        const Outcome run = Tabby(c.arguments);
+        const Outcome run = Tabby(dir_, c.arguments);
         EXPECT_NE(run.status, 0) << c.arguments;
         EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
     }

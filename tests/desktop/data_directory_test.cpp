@@ -14,25 +14,31 @@ TEST(DataDirectory, FollowsTheXdgRules) {
     struct Case {
         const char* xdg;
         const char* home;
-        const char* want;  // nullptr: an error
+        const char* data;  // nullptr: an error
+        const char* cache;
     };
     const Case cases[] = {
-        {"/data/xdg", "/home/ann", "/data/xdg/tabby"},
-        {nullptr, "/home/ann", "/home/ann/.local/share/tabby"},
-        {"", "/home/ann", "/home/ann/.local/share/tabby"},
-        {"relative/dir", "/home/ann", "/home/ann/.local/share/tabby"},
-        {"/data/xdg", nullptr, "/data/xdg/tabby"},
-        {nullptr, nullptr, nullptr},
-        {nullptr, "not/absolute", nullptr},
+        {"/xdg", "/home/ann", "/xdg/tabby", "/xdg/tabby"},
+        {nullptr, "/home/ann", "/home/ann/.local/share/tabby", "/home/ann/.cache/tabby"},
+        {"", "/home/ann", "/home/ann/.local/share/tabby", "/home/ann/.cache/tabby"},
+        {"relative/dir", "/home/ann", "/home/ann/.local/share/tabby", "/home/ann/.cache/tabby"},
+        {"/xdg", nullptr, "/xdg/tabby", "/xdg/tabby"},
+        {nullptr, nullptr, nullptr, nullptr},
+        {nullptr, "not/absolute", nullptr, nullptr},
     };
     for (const Case& c : cases) {
-        auto dir = DefaultDataDirectory({c.xdg, c.home});
-        if (c.want == nullptr) {
-            EXPECT_FALSE(dir.ok()) << (c.home ? c.home : "(no home)");
-        } else {
-            ASSERT_TRUE(dir.ok()) << dir.error();
-            EXPECT_EQ(dir.value(), c.want);
+        // The same variable value stands for XDG_DATA_HOME in one lookup, XDG_CACHE_HOME in the other.
+        auto data = DefaultDataDirectory({c.xdg, c.home, "/elsewhere"});
+        auto cache = DefaultCacheDirectory({"/elsewhere", c.home, c.xdg});
+        if (c.data == nullptr) {
+            EXPECT_FALSE(data.ok()) << (c.home ? c.home : "(no home)");
+            EXPECT_FALSE(cache.ok()) << (c.home ? c.home : "(no home)");
+            continue;
         }
+        ASSERT_TRUE(data.ok()) << data.error();
+        ASSERT_TRUE(cache.ok()) << cache.error();
+        EXPECT_EQ(data.value(), c.data);
+        EXPECT_EQ(cache.value(), c.cache);
     }
 }
 

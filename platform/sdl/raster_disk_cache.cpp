@@ -1,0 +1,80 @@
+#include "platform/sdl/raster_disk_cache.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+namespace tabby {
+
+namespace fs = std::filesystem;
+
+RasterDiskCache::RasterDiskCache(std::string folder, DebugLog& log, std::uintmax_t budgetBytes)
+    : folder_(std::move(folder)), log_(log), budget_(budgetBytes) {}
+
+std::uint64_t RasterDiskCache::HashOf(std::string_view bytes) {
+    // FNV-1a: stable across runs and builds, unlike std::hash.
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    for (const char c : bytes) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 0x100000001b3ull;
+    }
+    return h;
+}
+
+std::string RasterDiskCache::FileFor(std::uint64_t hash, PixelSize size) const {
+    char name[64];
+    std::snprintf(name, sizeof name, "%016llx-%dx%d.bmp", static_cast<unsigned long long>(hash), size.width, size.height);
+    return (fs::path(folder_) / name).string();
+}
+
+SurfaceHandle RasterDiskCache::Load(std::uint64_t hash, PixelSize size) const {
+    const std::string file = FileFor(hash, size);
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return nullptr;
+    SurfaceHandle raster(SDL_LoadBMP(file.c_str()));
+    if (!raster || raster->w > size.width || raster->h > size.height || !raster->format->Amask) return nullptr;
+    fs::last_write_time(file, fs::file_time_type::clock::now(), ec);  // recently used
+    ++hits_;
+    return raster;
+}
+
+void RasterDiskCache::Store(std::uint64_t hash, PixelSize size, SDL_Surface* raster) {
+    if (broken_) return;
+    std::error_code ec;
+    fs::create_directories(folder_, ec);
+    const std::string file = FileFor(hash, size);
+    const std::string partial = file + ".part";
+    if (ec || SDL_SaveBMP(raster, partial.c_str()) != 0) {
+        log_.LogWarning("Sprite rasters are not kept between runs: cannot write to " + folder_);
+        broken_ = true;
+        fs::remove(partial, ec);
+        return;
+    }
+    fs::rename(partial, file, ec);
+    Trim();
+}
+
+void RasterDiskCache::Trim() const {
+    struct Entry {
+        fs::path path;
+        fs::file_time_type time;
+        std::uintmax_t bytes;
+    };
+    std::vector<Entry> entries;
+    std::uintmax_t total = 0;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder_, ec)) {
+        if (!e.is_regular_file(ec) || e.path().extension() != ".bmp") continue;
+        entries.push_back({e.path(), e.last_write_time(ec), e.file_size(ec)});
+        total += entries.back().bytes;
+    }
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.time < b.time; });
+    for (const Entry& e : entries) {
+        if (total <= budget_) break;
+        if (fs::remove(e.path, ec)) total -= e.bytes;
+    }
+}
+
+}  // namespace tabby
