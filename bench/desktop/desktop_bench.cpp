@@ -48,7 +48,7 @@ std::unique_ptr<SdlPlatform> StartHeadless(Runtime& runtime, benchmark::State& s
 // first run ever; 1: a later run, whose big rasters come from the disk cache.
 void BM_StartUpToFirstInteractiveFrame(benchmark::State& state) {
     const std::string cache = state.range(0) == 0 ? "" : (std::filesystem::temp_directory_path() / "tabby-bench-rasters").string();
-    const auto startUp = [&state, &cache] {
+    const auto startUp = [&state, &cache](bool timed) {
         auto runtime = std::make_unique<Runtime>();
         auto platform = StartHeadless(*runtime, state, cache);
         if (!platform) return false;
@@ -56,15 +56,15 @@ void BM_StartUpToFirstInteractiveFrame(benchmark::State& state) {
         runtime->scenes().LoadScene("GamePlay");
         platform->RunFrame(1.0 / 60);
         benchmark::DoNotOptimize(runtime->time().frameCount());
-        state.PauseTiming();  // closing down (the audio thread's last buffer) is not start-up
+        if (timed) state.PauseTiming();  // closing down (the audio thread's last buffer) is not start-up
         platform.reset();
         runtime.reset();
-        state.ResumeTiming();
+        if (timed) state.ResumeTiming();
         return true;
     };
-    if (!cache.empty() && !startUp()) return;  // the run before, which fills the cache
+    if (!cache.empty() && !startUp(false)) return;  // the run before, which fills the cache
     for (auto _ : state) {
-        if (!startUp()) return;
+        if (!startUp(true)) return;
     }
 }
 BENCHMARK(BM_StartUpToFirstInteractiveFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
