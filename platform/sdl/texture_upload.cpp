@@ -37,10 +37,17 @@ bool Opaque(SDL_Surface& s) {
 
 Upload UploadSurface(SDL_Renderer* renderer, SDL_Surface* surface, PackedTint tint) {
     // ARGB8888 matches the window surfaces, so the software renderer takes its fast blits.
-    SurfaceHandle argb(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0));
-    if (!argb) return {};
+    // A surface already in that layout is uploaded as it is; a tint goes into a copy, so the
+    // caller's surface stays white.
+    SurfaceHandle copy;
+    SDL_Surface* argb = surface;
+    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888 || tint != kNoTint) {
+        copy.reset(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0));
+        if (!copy) return {};
+        argb = copy.get();
+    }
     if (tint != kNoTint) Bake(*argb, tint);
-    Upload up{TextureHandle(SDL_CreateTextureFromSurface(renderer, argb.get())), Opaque(*argb)};
+    Upload up{TextureHandle(SDL_CreateTextureFromSurface(renderer, argb)), Opaque(*argb)};
     if (up.texture) SDL_SetTextureScaleMode(up.texture.get(), SDL_ScaleModeLinear);
     return up;
 }
