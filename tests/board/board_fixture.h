@@ -42,8 +42,7 @@ class BoardTest : public ::testing::Test {
 protected:
     static constexpr double kFrame = 0.02;
 
-    BoardTest() : BoardTest(kFrame) {}
-    explicit BoardTest(double frameSeconds);
+    explicit BoardTest(double frameSeconds = kFrame);
 
     // Builds the play scene with these levels (level n at n - 1) and shows the play screen.
     // `author` may change the board's authored fields before the board first starts.
