@@ -18,7 +18,6 @@ namespace {
 
 using test::kSquare;
 using test::MakeLevelList;
-using test::MakeLevelObject;
 using test::Messages;
 
 constexpr const char* kMore = "Thêm số Try ngay";
@@ -30,9 +29,7 @@ struct Solver {
 
     // Puts a TT for level `number` of `levels` in the scene and lets it run.
     void Run(const std::vector<std::vector<GridPosition>>& levels, int number, int budget) {
-        std::vector<GameObject*> objects;
-        for (const auto& cells : levels) objects.push_back(MakeLevelObject(runtime, cells));
-        MakeLevelList(runtime, objects);
+        MakeLevelList(runtime, levels);
         GameObject* grid = runtime.CreateObject("SolverGrid");
         grid->transform()->SetPosition({10, -2, 0});
         anchor = grid->transform();
@@ -147,7 +144,7 @@ TEST(Solver, ASecondSearchCountsOnAndPrintsNoNewHint) {
 
 struct RefusedCase {
     const char* name;
-    std::vector<LocalPoint> points;
+    std::vector<GridPosition> cells;
     int number;
     const char* error;
 };
@@ -157,7 +154,7 @@ class SolverRefuses : public testing::TestWithParam<RefusedCase> {};
 TEST_P(SolverRefuses, StopsWithAnErrorAndPrintsNothing) {
     const RefusedCase& c = GetParam();
     Runtime runtime;
-    MakeLevelList(runtime, {MakeLevelObject(runtime, c.points)});
+    MakeLevelList(runtime, {c.cells});
     GameObject* grid = runtime.CreateObject("SolverGrid");
     TT* tt = runtime.CreateObject("Solver")->AddComponent<TT>();
     tt->indexLevelChoose = c.number;
@@ -172,9 +169,10 @@ INSTANTIATE_TEST_SUITE_P(
     Levels, SolverRefuses,
     testing::Values(RefusedCase{"LevelZero", {{0, 0}}, 0, "level 0 is not among the 1 level objects"},
                     RefusedCase{"PastTheList", {{0, 0}}, 2, "level 2 is not among the 1 level objects"},
-                    RefusedCase{"BelowTheBoard", {{0, 0.5f}, {0, -5.5f}}, 1, "\"Cell1\" of level 1 lies off the board"},
-                    RefusedCase{"SharedPosition", {{0, 0.5f}, {1, 0.5f}, {1, 0.5f}}, 1,
-                                "cells \"Cell1\" and \"Cell2\" of level 1 share a grid position"},
+                    // Row 10 lies at y = -5.5, a row below the board.
+                    RefusedCase{"BelowTheBoard", {{4, 3}, {10, 3}}, 1, "\"Cell 1\" of level 1 lies off the board"},
+                    RefusedCase{"SharedPosition", {{4, 3}, {4, 4}, {4, 4}}, 1,
+                                "cells \"Cell 1\" and \"Cell 2\" of level 1 share a grid position"},
                     RefusedCase{"NoCells", {}, 1, "level 1 has no cells"}),
     [](const testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
 
