@@ -76,8 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
         LogCase{"SquareBudget500", kSquare, 500, {"0-1-3-2-", "xxx___4", kMore, "xxx___7", kMore}},
         LogCase{"SquareBudget506", kSquare, 506, {"0-1-3-2-", "xxx___4", "xxx___7", kMore}},
         LogCase{"SquareBudget507", kSquare, 507, {"0-1-3-2-", "xxx___4", "xxx___7"}},
-        // A budget at the top of int still counts past it without overflowing.
-        LogCase{"SquareLargestBudget", kSquare, std::numeric_limits<int>::max(), {"0-1-3-2-", "xxx___4", "xxx___7"}}),
+        // The lowest budget: the first step is past it, and the low-budget test must not wrap.
+        LogCase{"SquareLowestBudget", kSquare, std::numeric_limits<int>::min(), {"0-", "xxx___1", kMore}}),
     [](const testing::TestParamInfo<LogCase>& info) { return std::string(info.param.name); });
 
 // Every path through all cells from child 0, by brute force over orderings of the cells.

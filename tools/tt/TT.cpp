@@ -33,8 +33,9 @@ void TT::CopyLevel() {
         throw HostError("TT: level " + std::to_string(indexLevelChoose) + " is not among the " +
                         std::to_string(levels.size()) + " level objects");
     }
-    runtime().Instantiate(*levels[static_cast<std::size_t>(indexLevelChoose - 1)], transGrid, transBtn->position());
-    Transform* level = transBtn->GetChild(0);
+    Transform& anchor = RequiredInstance(transBtn, "TT.transBtn");
+    runtime().Instantiate(*levels[static_cast<std::size_t>(indexLevelChoose - 1)], transGrid, anchor.position());
+    Transform* level = anchor.GetChild(0);
     for (int i = 0; i < level->childCount(); ++i) TransBtnArray.push_back(level->GetChild(i)->gameObject());
     if (TransBtnArray.empty()) throw HostError("TT: level " + std::to_string(indexLevelChoose) + " has no cells");
 }
