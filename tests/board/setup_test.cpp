@@ -154,7 +154,7 @@ TEST_F(SetupTest, AFailedSetUpDoesNotPutVisualsIntoThePoolTwice) {
 
 TEST_F(SetupTest, PoolVisualsArePaintedForTheSkinInForce) {
     random.Queue(0);
-    Start({EightCells(1), EightCells(2), EightCells(3)}, [](Manager& m) {
+    Start({EightCells(1), EightCells(2), EightCells(3), EightCells(4)}, [](Manager& m) {
         m.g1 = 255, m.g2 = 128, m.g3 = 0, m.a = 128;
     });
     Load(3);
@@ -170,6 +170,7 @@ TEST_F(SetupTest, PoolVisualsArePaintedForTheSkinInForce) {
     random.Queue(0);
     Call([&] { manager().NextLevel(); });
     EXPECT_EQ(manager().indexTypeCat, 1);
+    ASSERT_EQ(manager().TransBtnArray.size(), 8u);
     using namespace BoardColours;
     const Color blue{b1 / 255, b2 / 255, b3 / 255, 1};
     for (GameObject* cell : manager().TransBtnArray) {
