@@ -59,7 +59,6 @@ Transform* BuildCatHead(Runtime& runtime, Transform* parent) {
     static const char* const kFrameNames[kFrames] = {"walk_0", "walk_1", "idle_0", "idle_1"};
     for (int skin = 0; skin < CellVisual::kSkins; ++skin) {
         GameObject* look = runtime.CreateObject("Skin " + std::to_string(skin), head->transform());
-        look->AddComponent<Animator>()->SetController(HeadController());
         for (int frame = 0; frame < kFrames; ++frame) {
             const std::string sprite = "cat_head_" + std::to_string(skin) + "_" + kFrameNames[frame];
             GameObject* picture = runtime.CreateObject(sprite, look->transform());
@@ -68,6 +67,8 @@ Transform* BuildCatHead(Runtime& runtime, Transform* parent) {
             renderer->sortingOrder = kHeadLayer;
             picture->SetActive(frame == kIdle0);
         }
+        // The animator binds its tracks to the frames when it is enabled, so it comes after them.
+        look->AddComponent<Animator>()->SetController(HeadController());
         look->SetActive(false);
     }
     head->SetActive(false);

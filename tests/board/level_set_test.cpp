@@ -41,6 +41,7 @@ TEST_F(LevelSetTest, EveryCommittedLevelIsWonBySlidingItsHint) {
         EXPECT_EQ(m.ListBtnGridBegine.size() + m.TransBtnArray.size(), 63u) << "level " << n;
     }
     EXPECT_EQ(runtime.log().Count(LogLevel::Error), 0u);
+    EXPECT_EQ(runtime.log().Count(LogLevel::Warning), 0u);  // the authored scene binds cleanly
 }
 
 struct Fault {
