@@ -17,8 +17,12 @@
 
 #include "host/animation_clip.h"
 #include "host/component.h"
+#include "host/game_object.h"
+#include "host/math.h"
 
 namespace tabby {
+
+class Image;
 
 enum class ParameterType { Int, Trigger };
 
@@ -91,18 +95,29 @@ protected:
     void OnCopied(const CopyMap& map) override;
 
 private:
+    struct Binding {
+        ObjectRef object;
+        Color* color = nullptr;  // of its sprite renderer, UI graphic or world text
+        Image* image = nullptr;
+    };
+    const AnimationClip* clip() const;
     int ParameterIndex(std::string_view name) const;
     bool ConditionsHold(const AnimatorTransition& t) const;
+    bool TakeTransition();
+    void Restart();
     void EnterState(int state);
     void Bind();
-    bool FireEvents(float from, float to);  // false once the animator stopped running
+    // False once an event stopped this animator (disabled it, destroyed it, changed state).
+    bool FireEvents(const AnimationClip& clip, float from, float to);
     void Pose();
 
     std::shared_ptr<const AnimatorController> controller_;
     std::vector<int> values_;
     int state_ = 0;
     float stateTime_ = 0;
-    std::vector<GameObject*> targets_;  // per track of the current clip, bound at entry
+    bool fresh_ = true;   // no step yet in this state: events at 0 still fire
+    int generation_ = 0;  // counts state entries
+    std::vector<Binding> bindings_;  // per track of the current clip, bound at state entry
 };
 
 }  // namespace tabby

@@ -22,6 +22,12 @@ public:
 
 class AudioSource : public Component {
 public:
+    AudioSource() = default;
+    // A copy does not share the original's playing sound.
+    AudioSource(const AudioSource& other)
+        : Component(other), clip(other.clip), loop(other.loop), playOnEnable(other.playOnEnable),
+          volume_(other.volume_) {}
+
     std::string clip;
     bool loop = false;
     bool playOnEnable = false;

@@ -12,14 +12,22 @@ namespace tabby {
 
 class ButtonClickEvent {
 public:
-    void AddListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
-    void RemoveAllListeners() { listeners_.clear(); }
+    ButtonClickEvent() = default;
+    ButtonClickEvent(const ButtonClickEvent&) = delete;
+    ButtonClickEvent& operator=(const ButtonClickEvent&) = delete;
+
+    // Listeners added or removed while the listeners run take effect after that round.
+    void AddListener(std::function<void()> listener);
+    void RemoveAllListeners();
     std::size_t listenerCount() const { return listeners_.size(); }
     // Runs every listener in order, whatever the button's state.
-    void Invoke() const;
+    void Invoke();
 
 private:
     std::vector<std::function<void()>> listeners_;
+    std::vector<std::function<void()>> added_;
+    bool invoking_ = false;
+    bool clearAfter_ = false;
 };
 
 class Button : public Component {

@@ -80,6 +80,7 @@ private:
     friend class GameObject;
     friend class ActiveList;
     friend class Scheduler;
+    friend class PointerDispatch;
 
     GameObject* object_ = nullptr;
     Component* (*copier_)(const Component&) = nullptr;

@@ -138,7 +138,8 @@ private:
     friend class Canvas;
     friend class Animator;
 
-    GameObject* NewObject(std::string name, GameObject* parent, bool asTemplate);
+    std::vector<std::unique_ptr<GameObject>>& SiblingsOf(GameObject& object);
+    GameObject* NewObject(std::string name, GameObject* parent, bool asTemplate, bool pending);
     void AttachComponent(GameObject& object, Component& component);
     void CreatePass(GameObject& object);
     void JoinScene(GameObject& object);
@@ -147,7 +148,8 @@ private:
     void ReleaseComponent(Component& component);
     void Reparent(GameObject& object, GameObject* parent);
     GameObject* CopyTree(const GameObject& original, GameObject* parent, CopyMap& map);
-    void ActivateScene(const SceneBuilder& builder, const std::string& name);
+    GameObject* Copy(const GameObject& original, GameObject* under, const Vec3* worldPosition);
+    void ActivateScene(const SceneBuilder& builder);
     void RunStarts();
     void RunUpdates();
     void RunAnimators();
@@ -163,7 +165,8 @@ private:
     Scheduler scheduler_;
 
     std::vector<std::unique_ptr<GameObject>> roots_;
-    std::vector<GameObject*> building_;  // roots made by the scene builder that is running
+    std::vector<std::unique_ptr<GameObject>> templates_;
+    std::vector<ObjectRef> building_;  // roots made by the scene builder that is running
     int buildDepth_ = 0;
 
     ActiveList updates_{0, 1024};
@@ -172,6 +175,8 @@ private:
     ActiveList canvases_{1, 16};
     ActiveList cameras_{1, 8};
     std::vector<Component*> pendingStarts_;
+    Component* currentUpdate_ = nullptr;  // cleared if it is destroyed during its own update
+    mutable std::vector<const Component*> canvasOrder_;
     std::vector<ObjectRef> pendingDestroys_;
 
     std::unique_ptr<class PointerDispatch> pointer_;

@@ -63,7 +63,6 @@ private:
     Runtime& runtime_;
     std::vector<Entry> scenes_;
     std::shared_ptr<SceneLoad> pending_;
-    bool pendingSeenAFrame_ = false;
     std::string active_;
 };
 

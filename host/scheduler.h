@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/game_object.h"
 #include "host/routine.h"
 
 namespace tabby {
@@ -43,6 +44,7 @@ private:
         Routine::Handle handle;
         Component* owner = nullptr;
         RoutineId id = 0;
+        bool resuming = false;
         bool stopRequested = false;
     };
     struct Call {
@@ -51,16 +53,21 @@ private:
         double due = 0;
         std::function<void()> call;
     };
+    struct DueCall {
+        double due = 0;
+        ObjectRef object;
+        std::function<void()> call;
+    };
     bool Due(const Routine::promise_type& p, const Time& time) const;
-    // Runs the routine up to its next wait; false when it finished (or failed).
-    bool Resume(Slot& slot, const Time& time, DebugLog& log);
-    void Compact();
+    // Runs the routine up to its next wait; ends it when it finished, failed or was stopped.
+    void Resume(std::size_t index, const Time& time, DebugLog& log);
+    void End(std::size_t index);
+    void RunDueCalls(const Time& time, DebugLog& log);
 
     std::vector<Slot> routines_;
     std::vector<Call> calls_;
-    std::vector<std::function<void()>> dueCalls_;
+    std::vector<DueCall> dueCalls_;
     RoutineId nextId_ = 1;
-    int running_ = -1;  // index of the routine being resumed
     bool holes_ = false;
 };
 

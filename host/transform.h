@@ -6,6 +6,7 @@
 
 #include <string_view>
 
+#include "host/host_error.h"
 #include "host/math.h"
 
 namespace tabby {

@@ -36,9 +36,9 @@ private:
     struct Playing {
         Voice voice;
         std::string clip;
-        bool loop;
         float volume;
-        double left;  // seconds; negative: until stopped
+        bool timed;   // ends by itself once `left` runs out; otherwise plays until stopped
+        double left;  // seconds
     };
     std::vector<Record> records_;
     std::vector<Playing> playing_;
