@@ -22,7 +22,7 @@ struct ScreenControllers {
 // Authored values of the controllers.
 struct ScreenSettings {
     int vesion = 1;
-    float defaultTimerReward = 90;  // seconds between rewarded videos, unless remote settings say
+    float defaultTimerReward = 120;  // seconds between rewarded videos, unless remote settings say
     bool isResetDatat = false;
     bool isUnlockLevel = false;
 };

@@ -12,7 +12,7 @@ namespace tabby {
 
 void BuildLevelSelect(const ScreenContext& c) {
     GameObject* screen = MakeCover(c.runtime, c.canvas, "LevelSelect");
-    AddImage(screen, "background", /*raycastTarget=*/true);
+    AddImage(screen, "background");
     screen->AddComponent<LevelPannel>();
     screen->AddComponent<SystemBack>()->indexType = SystemBack::kBackLevel;
     Transform* t = screen->transform();

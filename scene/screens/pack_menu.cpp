@@ -14,7 +14,7 @@ namespace tabby {
 
 void BuildPackMenu(const ScreenContext& c) {
     GameObject* screen = MakeCover(c.runtime, c.canvas, "PackMenu");
-    AddImage(screen, "background", /*raycastTarget=*/true);
+    AddImage(screen, "background");
     screen->AddComponent<MenuPannel>();
     screen->AddComponent<SystemBack>()->indexType = SystemBack::kBackMenuPack;
     Transform* t = screen->transform();

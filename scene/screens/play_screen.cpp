@@ -27,6 +27,7 @@ GameObject* BuildIntro(Runtime& rt, Transform* parent, const char* name, const c
 
 void BuildPlayScreen(const ScreenContext& c) {
     GameObject* screen = MakeCover(c.runtime, c.canvas, "GamePlay");
+    screen->SetTag("PanelGamePlay");  // the board takes touches through this screen, not through other UI
     screen->AddComponent<CheckCameraSize>();
     screen->AddComponent<SystemBack>()->indexType = SystemBack::kOpenPause;
     Transform* t = screen->transform();

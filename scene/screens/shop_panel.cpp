@@ -81,7 +81,7 @@ void BuildShopPanel(const ScreenContext& c) {
     // Over the video button, taking its taps, while the offer waits for its cool-down.
     Image* blocker = MakeImage(c.runtime, frame, "BlurRewardVideo", "", {0, 0}, {200, 200}, /*raycastTarget=*/true);
     blocker->color = {0.2f, 0.2f, 0.2f, 0.6f};
-    blocker->gameObject()->SetActive(false);  // the offer is open from the first start
+    // Authored active: the first offer opens once a cool-down has passed.
     wallet.blurRewardVideo = blocker->gameObject();
     screens.btnOutShop = MakeButton(c.runtime, frame, "BtnOutShop", "icon_close", {360, 520}, {160, 160});
     panel->SetActive(false);

@@ -11,7 +11,7 @@ namespace tabby {
 
 void BuildStartScreen(const ScreenContext& c) {
     GameObject* screen = MakeCover(c.runtime, c.canvas, "StartScreen");
-    AddImage(screen, "background", /*raycastTarget=*/true);
+    AddImage(screen, "background");
     screen->AddComponent<SystemBack>()->indexType = SystemBack::kOpenLeave;
     Transform* t = screen->transform();
     MakeText(c.runtime, t, "Title", "Tabby Trail", {0, 520}, {1000, 200}, 120);
