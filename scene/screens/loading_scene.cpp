@@ -22,4 +22,6 @@ void BuildLoadingScene(Runtime& rt) {
     screen->AddComponent<Loading>()->LoadingBar = fill;
 }
 
+void RegisterLoadingScene(Runtime& runtime) { runtime.scenes().Register(kLoadingScene, BuildLoadingScene); }
+
 }  // namespace tabby

@@ -8,5 +8,7 @@ class Runtime;
 inline constexpr const char* kLoadingScene = "Loading";
 
 void BuildLoadingScene(Runtime& runtime);
+// Registers "Loading"; the program starts by loading it.
+void RegisterLoadingScene(Runtime& runtime);
 
 }  // namespace tabby
