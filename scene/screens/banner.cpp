@@ -20,9 +20,9 @@ std::shared_ptr<AnimationClip> BannerClip() {
     auto clip = std::make_shared<AnimationClip>();
     clip->name = "Banner";
     clip->length = kBannerSeconds;
-    // Pops in, holds, and flies up and out.
+    // Pops in, holds, and flies up, shrinking away.
     for (auto axis : {AnimatedProperty::ScaleX, AnimatedProperty::ScaleY}) {
-        clip->tracks.push_back(MakeTrack({0}, axis, {{0, 0.2f}, {0.2f, 1.1f}, {0.3f, 1}, {kBannerSeconds, 1}}));
+        clip->tracks.push_back(MakeTrack({0}, axis, {{0, 0.2f}, {0.2f, 1.1f}, {0.3f, 1}, {0.9f, 1}, {kBannerSeconds, 0}}));
     }
     clip->tracks.push_back(MakeTrack({0}, AnimatedProperty::PositionY, {{0, 0}, {0.9f, 0}, {kBannerSeconds, 500}}));
     clip->events.push_back(MakeEvent(kGoSoundAt, "GoSound", [](GameObject& o) { o.GetComponent<Perfect>()->GoSound(); }));
