@@ -20,16 +20,16 @@ AudioSource* Source(Runtime& rt, ManagerMusic& music, std::string name, std::str
 }  // namespace
 
 void BuildAudioSources(Runtime& rt, ManagerMusic& music) {
-    music.backGround = Source(rt, music, "MenuMusic", "menu_music", /*loop=*/true);
-    music.backGroundGamePlay = Source(rt, music, "PlayMusic", "play_music", /*loop=*/true);
-    music.buttonSound = Source(rt, music, "Click", "click");
+    music.backGround = Source(rt, music, "SoundMenuMusic", "menu_music", /*loop=*/true);
+    music.backGroundGamePlay = Source(rt, music, "SoundPlayMusic", "play_music", /*loop=*/true);
+    music.buttonSound = Source(rt, music, "SoundClick", "click");
     for (int i = 1; i <= kCatMoveSources; ++i) {
-        music.catMove.push_back(Source(rt, music, "CatMove" + std::to_string(i), "cat_move_" + std::to_string(i)));
+        music.catMove.push_back(Source(rt, music, "SoundCatMove" + std::to_string(i), "cat_move_" + std::to_string(i)));
     }
-    music.perfectSound = Source(rt, music, "Perfect", "perfect");
-    music.winSound = Source(rt, music, "Win", "win");
-    music.giftOpenSound = Source(rt, music, "GiftOpen", "gift_open");
-    music.goSound = Source(rt, music, "Go", "go");
+    music.perfectSound = Source(rt, music, "SoundPerfect", "perfect");
+    music.winSound = Source(rt, music, "SoundWin", "win");
+    music.giftOpenSound = Source(rt, music, "SoundGiftOpen", "gift_open");
+    music.goSound = Source(rt, music, "SoundGo", "go");
 }
 
 }  // namespace tabby

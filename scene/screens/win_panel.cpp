@@ -1,5 +1,5 @@
-// The win panel: the gift meter, or the opened gift with its OK button, and the next button
-// with the cover that blocks it while a gift is open.
+// The win panel: the gift meter, or the opened gift with its OK button, the next button with
+// the cover that blocks it while a gift is open, and the way back to the level list.
 #include <memory>
 
 #include "flow/GiftOpen.h"
@@ -40,7 +40,7 @@ void BuildWinPanel(const ScreenContext& c) {
     GameObject* panel = MakeModalPanel(c.runtime, c.canvas, "WinPanel", "panel_large", {920, 1240});
     panel->AddComponent<SystemBack>()->indexType = SystemBack::kNextLevel;
     Transform* frame = PanelFrame(panel);
-    MakeText(c.runtime, frame, "Title", "Level complete", {0, 480}, {800, 140}, 90);
+    MakeText(c.runtime, frame, "Title", "Level complete", {60, 480}, {640, 140}, 80);
 
     GameObject* meter = MakeNode(c.runtime, frame, "GiftMeter", {0, 100}, {600, 500});
     MakeImage(c.runtime, meter->transform(), "GiftClosed", "gift_closed", {0, 60}, {320, 320});
@@ -59,6 +59,9 @@ void BuildWinPanel(const ScreenContext& c) {
 
     MakeButton(c.runtime, frame, "BtnNext", "button_wide", {0, -420}, {560, 170}, "Next")->onClick().AddListener([screens] {
         screens->NextLevel();
+    });
+    MakeButton(c.runtime, frame, "BtnWinHome", "icon_back", {-340, 500}, {160, 160})->onClick().AddListener([screens] {
+        screens->BackLevelGameFromGamePlay();
     });
     // Drawn over the next button, and taking its taps, while a gift is open.
     Image* blur = MakeImage(c.runtime, frame, "BlurNext", "button_wide_soft", {0, -420}, {560, 170}, /*raycastTarget=*/true);
