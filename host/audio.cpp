@@ -15,7 +15,7 @@ void AudioSource::SetVolume(float volume) {
 
 void AudioSource::Play() {
     if (!isActiveAndEnabled()) {
-        runtime().log().LogWarning("Can not play a disabled audio source on '" + gameObject()->name() + "'");
+        runtime().log().LogWarning("AudioSource on '" + gameObject()->name() + "' is disabled: Play ignored");
         return;
     }
     AudioBackend* backend = runtime().audioBackend();

@@ -18,8 +18,7 @@ void Component::SetEnabled(bool enabled) {
 RoutineId Component::StartCoroutine(Routine routine) {
     Runtime& rt = runtime();
     if (!object_->activeInHierarchy()) {
-        rt.log().LogError("Coroutine couldn't be started because the game object '" + object_->name() +
-                          "' is inactive");
+        rt.log().LogError("StartCoroutine on inactive object '" + object_->name() + "': nothing started");
         return 0;
     }
     return rt.scheduler_.Start(*this, std::move(routine), rt.time(), rt.log());

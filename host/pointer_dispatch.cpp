@@ -49,16 +49,12 @@ void PointerDispatch::Dispatch(const PointerSample& sample) {
             UiPress(canvas);
             break;
         case PointerPhase::Move:
-            if (!input.pressed_) break;
-            Sweep(lastWorld_, world);
-            lastWorld_ = world;
-            UiMove(canvas);
-            break;
         case PointerPhase::Up:
             if (!input.pressed_) break;
             Sweep(lastWorld_, world);
             lastWorld_ = world;
             UiMove(canvas);
+            if (sample.phase == PointerPhase::Move) break;
             input.pressed_ = false;
             UiRelease(canvas);
             break;

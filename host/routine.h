@@ -79,25 +79,20 @@ struct NextFrame : detail::WaitBase {
     void await_suspend(Routine::Handle h) const noexcept { h.promise().wait = WaitKind::Frame; }
 };
 
-// Resume once this many seconds have passed on the game clock (scaled by the time scale).
-struct WaitForSeconds : detail::WaitBase {
+// Resume once this many seconds have passed on a clock.
+template <WaitKind Clock>
+struct SecondsWait : detail::WaitBase {
     float seconds = 0;
-    explicit WaitForSeconds(float s) : seconds(s) {}
+    explicit SecondsWait(float s) : seconds(s) {}
     void await_suspend(Routine::Handle h) const noexcept {
-        h.promise().wait = WaitKind::GameSeconds;
+        h.promise().wait = Clock;
         h.promise().seconds = seconds;
     }
 };
-
-// Resume once this many seconds of real time have passed, whatever the time scale.
-struct WaitForSecondsRealtime : detail::WaitBase {
-    float seconds = 0;
-    explicit WaitForSecondsRealtime(float s) : seconds(s) {}
-    void await_suspend(Routine::Handle h) const noexcept {
-        h.promise().wait = WaitKind::RealSeconds;
-        h.promise().seconds = seconds;
-    }
-};
+// Game clock: scaled by the time scale, held while it is 0.
+using WaitForSeconds = SecondsWait<WaitKind::GameSeconds>;
+// Real time, whatever the time scale.
+using WaitForSecondsRealtime = SecondsWait<WaitKind::RealSeconds>;
 
 // Resume in the first later frame in which the condition holds (checked once per frame).
 struct WaitUntil : detail::WaitBase {

@@ -107,7 +107,7 @@ public:
     void RaycastUi(Vec2 canvasPoint, std::vector<UiHit>& hits) const;
     // The same at the pointer's current position.
     void RaycastUiAtPointer(std::vector<UiHit>& hits) const;
-    // Pixels a pointer has to move from its press before a drag starts (canvas units).
+    // How far (canvas units) a pointer has to move from its press before a drag starts.
     float dragThreshold = 10;
 
     // --- platform parts --------------------------------------------------------------

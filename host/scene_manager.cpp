@@ -25,7 +25,7 @@ bool SceneManager::IsRegistered(std::string_view name) const { return FindEntry(
 
 std::shared_ptr<SceneLoad> SceneManager::LoadSceneAsync(std::string_view name) {
     if (FindEntry(name) == nullptr) {
-        runtime_.log().LogError("Scene '" + std::string(name) + "' couldn't be loaded because it is not registered");
+        runtime_.log().LogError("LoadSceneAsync: no scene named '" + std::string(name) + "' is registered");
         return nullptr;
     }
     pending_ = std::make_shared<SceneLoad>();

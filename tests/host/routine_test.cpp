@@ -122,7 +122,7 @@ TEST_F(RoutineTest, DisablingTheComponentAloneKeepsItsRoutines) {
 TEST_F(RoutineTest, StartingOnAnInactiveObjectLogsAnError) {
     waiter->gameObject()->SetActive(false);
     EXPECT_EQ(waiter->StartCoroutine(waiter->Frames(1)), 0u);
-    EXPECT_TRUE(runtime.log().ContainsPart("inactive", LogLevel::Error));
+    EXPECT_TRUE(runtime.log().ContainsPart("StartCoroutine on inactive object 'waiter'", LogLevel::Error));
 }
 
 TEST_F(RoutineTest, StopCoroutineAndStopAllCoroutines) {

@@ -132,6 +132,32 @@ TEST_F(SceneTest, APersistentObjectSurvivesAReloadAndItsDuplicateDestroysItself)
     EXPECT_EQ(Keeper::destroyed, 1);
 }
 
+TEST_F(SceneTest, CopiesMadeWhileBuildingJoinTheSceneWithEverythingElse) {
+    std::vector<std::string> journal;
+    class Note : public Component {
+    public:
+        std::vector<std::string>* journal = nullptr;
+        std::string label;
+    protected:
+        void OnCreate() override { journal->push_back(label + ":Create"); }
+        void OnEnable() override { journal->push_back(label + ":Enable"); }
+    };
+    runtime.scenes().Register("Pool", [&](Runtime& rt) {
+        GameObject* visual = rt.CreateTemplate("visual");
+        Note* n = visual->AddComponent<Note>();
+        n->journal = &journal;
+        n->label = "copy";
+        GameObject* pool = rt.CreateObject("pool");
+        rt.Instantiate(*visual, pool->transform());
+        Note* own = pool->AddComponent<Note>();
+        own->journal = &journal;
+        own->label = "pool";
+    });
+    runtime.scenes().LoadScene("Pool");
+    Frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"pool:Create", "copy:Create", "pool:Enable", "copy:Enable"}));
+}
+
 TEST_F(SceneTest, LoadingAnUnknownSceneIsAnError) {
     EXPECT_EQ(runtime.scenes().LoadSceneAsync("Nowhere"), nullptr);
     EXPECT_TRUE(runtime.log().ContainsPart("'Nowhere'", LogLevel::Error));

@@ -65,7 +65,7 @@ TEST_F(ServicesTest, SoundsKeepPlayingWhileTheGameClockIsStoppedAndStopWhenDisab
     music->gameObject()->SetActive(false);
     EXPECT_FALSE(audio.IsClipPlaying("play"));
     music->Play();
-    EXPECT_TRUE(runtime.log().ContainsPart("disabled audio source", LogLevel::Warning));
+    EXPECT_TRUE(runtime.log().ContainsPart("is disabled: Play ignored", LogLevel::Warning));
 }
 
 TEST_F(ServicesTest, ACopiedSourceDoesNotStopTheOriginal) {
