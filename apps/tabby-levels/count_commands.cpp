@@ -72,7 +72,7 @@ int RunSolve(const SolveRequest& request) {
     return faults == 0 ? 0 : 1;
 }
 
-void AddSolveCommand(CLI::App& app, int& exitCode, const char* name, const char* description, bool printHint) {
+void AddCountingCommand(CLI::App& app, int& exitCode, const char* name, const char* description, bool printHint) {
     CLI::App* command = app.add_subcommand(name, description);
     auto request = std::make_shared<SolveRequest>();
     request->printHint = printHint;
@@ -88,14 +88,14 @@ void AddSolveCommand(CLI::App& app, int& exitCode, const char* name, const char*
 }  // namespace
 
 void AddFastSolveCommand(CLI::App& app, int& exitCode) {
-    AddSolveCommand(app, exitCode, "fast-solve",
+    AddCountingCommand(app, exitCode, "fast-solve",
                     "Solve levels with the fast solver: the first solution's hint string, solution count and "
                     "difficulty",
                     true);
 }
 
 void AddCountCommand(CLI::App& app, int& exitCode) {
-    AddSolveCommand(app, exitCode, "count", "Count solutions of levels up to --limit and print their difficulty",
+    AddCountingCommand(app, exitCode, "count", "Count solutions of levels up to --limit and print their difficulty",
                     false);
 }
 

@@ -30,7 +30,7 @@ LevelData Corridor(int number) {
     return Level(number, {At(4, 1), At(4, 2), At(4, 3), At(4, 4), At(4, 5)}, "0-1-2-3-4-");
 }
 
-BoardTest::BoardTest() {
+BoardTest::BoardTest(double frameSeconds) : platform(runtime, HeadlessOptions{frameSeconds, {1080, 1920}}) {
     runtime.services().Provide<SettingsStore>(&store);
     runtime.services().Provide<RandomSource>(&random);
     runtime.services().Provide<WallClock>(&clock);

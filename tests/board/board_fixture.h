@@ -42,7 +42,7 @@ class BoardTest : public ::testing::Test {
 protected:
     static constexpr double kFrame = 0.02;
 
-    BoardTest();
+    explicit BoardTest(double frameSeconds = kFrame);
 
     // Builds the play scene with these levels (level n at n - 1) and shows the play screen.
     // `author` may change the board's authored fields before the board first starts.
@@ -81,7 +81,7 @@ protected:
     RecordingAudioBackend audio;
     RecordingAnalytics analytics;
     Runtime runtime;
-    HeadlessPlatform platform{runtime, HeadlessOptions{kFrame, {1080, 1920}}};
+    HeadlessPlatform platform;
 };
 
 // Grid positions read nicer in tables.

@@ -36,17 +36,17 @@ struct GenerationRun {
 };
 
 // `count` levels of one pack's kind appended to `levels`, numbered on from its end.
-Result<int> GeneratePack(GenerationRun& run, const PackGeneration& spec, int count, const std::string& name,
+Result<int> GeneratePack(GenerationRun& run, const PackGeneration& pack, int count, const std::string& name,
                          std::vector<LevelData>& levels) {
     std::vector<GeneratedLevel> slots;
     for (int index = 0; index < count; ++index) {
         CandidateSettings candidate;
-        candidate.cells = SlotCells(spec, index, count);
-        candidate.maxSolutions = spec.maxSolutions;
-        candidate.shapesToTry = spec.shapesPerLevel;
-        candidate.growPerMille = spec.growPerMille;
-        candidate.extraStarts = spec.extraStarts;
-        candidate.minHoles = spec.minHoles;
+        candidate.cells = SlotCells(pack, index, count);
+        candidate.maxSolutions = pack.maxSolutions;
+        candidate.shapesToTry = pack.shapesPerLevel;
+        candidate.growPerMille = pack.growPerMille;
+        candidate.extraStarts = pack.extraStarts;
+        candidate.minHoles = pack.minHoles;
         candidate.nodeBudget = run.settings.nodeBudget;
         std::optional<GeneratedLevel> level = MakeLevel(candidate, run.random, run.used);
         if (!level) {
