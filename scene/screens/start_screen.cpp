@@ -14,19 +14,20 @@ void BuildStartScreen(const ScreenContext& c) {
     AddImage(screen, "background");
     screen->AddComponent<SystemBack>()->indexType = SystemBack::kOpenLeave;
     Transform* t = screen->transform();
-    MakeText(c.runtime, t, "Title", "Tabby Trail", {0, 520}, {1000, 200}, 120);
+    // The buttons keep to the top and bottom edges, clear of where the board lies.
+    MakeText(c.runtime, t, "Title", "Tabby Trail", {0, 420}, {1000, 200}, 120);
     ManagerCanvas* screens = &c.screens;
     screens->objStart = screen;
-    screens->btnPlayNow = MakeButton(c.runtime, t, "BtnPlayNow", "button_wide", {0, 0}, {560, 170}, "Play");
-    screens->btnMenu = MakeButton(c.runtime, t, "BtnMenu", "button_wide", {0, -220}, {560, 170}, "Levels");
-    screens->btnEnbPauseStartGame = MakeButton(c.runtime, t, "BtnPauseStart", "icon_pause", {-400, 820}, {160, 160});
-    MakeButton(c.runtime, t, "BtnShare", "icon_share", {-220, -600}, {160, 160})->onClick().AddListener([screens] {
+    screens->btnPlayNow = MakeButton(c.runtime, t, "BtnPlayNow", "button_wide", {-250, -800}, {480, 160}, "Play");
+    screens->btnMenu = MakeButton(c.runtime, t, "BtnMenu", "button_wide", {250, -800}, {480, 160}, "Levels");
+    screens->btnEnbPauseStartGame = MakeButton(c.runtime, t, "BtnPauseStart", "icon_pause", {-440, 850}, {160, 160});
+    MakeButton(c.runtime, t, "BtnShare", "icon_share", {100, 850}, {160, 160})->onClick().AddListener([screens] {
         screens->BtnShareFacebook();
     });
-    MakeButton(c.runtime, t, "BtnRate", "icon_rate", {0, -600}, {160, 160})->onClick().AddListener([screens] {
+    MakeButton(c.runtime, t, "BtnRate", "icon_rate", {270, 850}, {160, 160})->onClick().AddListener([screens] {
         screens->BtnRating();
     });
-    MakeButton(c.runtime, t, "BtnLeaderboard", "icon_star", {220, -600}, {160, 160})->onClick().AddListener([screens] {
+    MakeButton(c.runtime, t, "BtnLeaderboard", "icon_star", {440, 850}, {160, 160})->onClick().AddListener([screens] {
         screens->BtnLeaderBroad();
     });
 }
