@@ -45,7 +45,9 @@ void Manager::OnUpdate() { MoveCat(); }
 
 void Manager::GetListBtn() {
     for (int i = 0; i < transBtnGrid->childCount(); ++i) {
-        ListBtnGridBegine.push_back(transBtnGrid->GetChild(i)->gameObject());
+        GameObject* visual = transBtnGrid->GetChild(i)->gameObject();
+        ListBtnGridBegine.push_back(visual);
+        RememberRenderers(visual);
     }
 }
 
@@ -153,8 +155,10 @@ void Manager::SetObjBtnGrid(Transform* level) {
         }
         Transform* cell = level->GetChild(i);
         Transform* visual = ListBtnGridBegine.front()->transform();
-        visual->SetPosition(cell->position());
+        // At the cell's place, as its child: the world placement is kept and the local
+        // position becomes the cell's own spot.
         visual->SetParent(cell, true);
+        visual->SetLocalPosition({0, 0, 0});
         ListBtnGridBegine.erase(ListBtnGridBegine.begin());
     }
 }

@@ -3,6 +3,7 @@
 // cell visuals, runs the path rules under touch, walks the cat, paints the skin's colours and
 // reveals hints. One instance, reachable as Manager::Instance.
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 namespace tabby {
 
 class GameObject;
+class SpriteRenderer;
 class Transform;
 
 // Grid position left by the last conversion.
@@ -121,6 +123,15 @@ private:
 
     // Colours.
     void SetColorDuong();
+    void RememberRenderers(GameObject* visual);
+
+    // The ten painted sprites of every visual (children 0..4 and the hint layer's five), found
+    // once when the pool is filled so recolouring does not search the children every level.
+    struct VisualRenderers {
+        const GameObject* visual = nullptr;
+        std::array<SpriteRenderer*, 10> renderers{};
+    };
+    std::vector<VisualRenderers> renderers_;  // sorted by visual
 
     // Hints.
     Routine DelayHint(bool isNormal);
