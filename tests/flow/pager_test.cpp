@@ -118,46 +118,44 @@ TEST_F(Pager, ATapOnALevelIsNotADrag) {
     EXPECT_TRUE(game.Shown("GamePlay"));
 }
 
-TEST(PagerDirection, EitherBothOrNeitherDirectionFallsBackToHorizontalWithAWarning) {
-    for (bool both : {true, false}) {
-        Runtime runtime;
+// A bare pager of `pages` empty pages in a 500 x 400 view, started by one frame.
+struct BarePager {
+    BarePager(int pages, bool horizontal, bool vertical) {
         GameObject* canvas = runtime.CreateObject("Canvas");
         canvas->AddComponent<Canvas>();
         GameObject* list = runtime.CreateObject("List", canvas->transform());
         list->AddComponent<UiRect>()->SetFixed({0.5f, 0.5f}, {500, 400});
-        GameObject* content = runtime.CreateObject("Content", list->transform());
-        runtime.CreateObject("Page0", content->transform());
-        runtime.CreateObject("Page1", content->transform());
+        content = runtime.CreateObject("Content", list->transform())->transform();
+        for (int i = 0; i < pages; ++i) runtime.CreateObject("Page" + std::to_string(i), content);
         ScrollRect* scroll = list->AddComponent<ScrollRect>();
-        scroll->content = content->transform();
-        scroll->horizontal = scroll->vertical = both;
-        ScrollSnapRect* pager = list->AddComponent<ScrollSnapRect>();
+        scroll->content = content;
+        scroll->horizontal = horizontal;
+        scroll->vertical = vertical;
+        pager = list->AddComponent<ScrollSnapRect>();
         runtime.RunFrame(0.02);
-        EXPECT_TRUE(runtime.log().Contains(ScrollSnapRect::kConfusingDirection, LogLevel::Warning)) << both;
-        EXPECT_FLOAT_EQ(pager->pageSize(), 500) << "measured across";
-        EXPECT_FLOAT_EQ(content->transform()->GetChild(1)->localPosition().x, 500) << "pages laid out side by side";
+    }
+    Runtime runtime;
+    Transform* content = nullptr;
+    ScrollSnapRect* pager = nullptr;
+};
+
+TEST(PagerDirection, EitherBothOrNeitherDirectionFallsBackToHorizontalWithAWarning) {
+    for (bool both : {true, false}) {
+        BarePager bare(2, both, both);
+        EXPECT_TRUE(bare.runtime.log().Contains(ScrollSnapRect::kConfusingDirection, LogLevel::Warning)) << both;
+        EXPECT_FLOAT_EQ(bare.pager->pageSize(), 500) << "measured across";
+        EXPECT_FLOAT_EQ(bare.content->GetChild(1)->localPosition().x, 500) << "pages laid out side by side";
     }
 }
 
 TEST(PagerDirection, AVerticalOnlyViewPagesDownward) {
-    Runtime runtime;
-    GameObject* canvas = runtime.CreateObject("Canvas");
-    canvas->AddComponent<Canvas>();
-    GameObject* list = runtime.CreateObject("List", canvas->transform());
-    list->AddComponent<UiRect>()->SetFixed({0.5f, 0.5f}, {500, 400});
-    GameObject* content = runtime.CreateObject("Content", list->transform());
-    for (int i = 0; i < 3; ++i) runtime.CreateObject("Page" + std::to_string(i), content->transform());
-    ScrollRect* scroll = list->AddComponent<ScrollRect>();
-    scroll->content = content->transform();
-    scroll->horizontal = false;
-    ScrollSnapRect* pager = list->AddComponent<ScrollSnapRect>();
-    runtime.RunFrame(0.02);
-    EXPECT_FALSE(runtime.log().ContainsPart("Confusing", LogLevel::Warning));
-    EXPECT_FLOAT_EQ(pager->pageSize(), 400);
-    EXPECT_FLOAT_EQ(content->transform()->GetChild(2)->localPosition().y, -800);
-    pager->NextScreen();
-    for (int i = 0; i < 60; ++i) runtime.RunFrame(0.02);
-    EXPECT_FLOAT_EQ(content->transform()->localPosition().y, 400);
+    BarePager bare(3, false, true);
+    EXPECT_FALSE(bare.runtime.log().ContainsPart("Confusing", LogLevel::Warning));
+    EXPECT_FLOAT_EQ(bare.pager->pageSize(), 400);
+    EXPECT_FLOAT_EQ(bare.content->GetChild(2)->localPosition().y, -800);
+    bare.pager->NextScreen();
+    for (int i = 0; i < 60; ++i) bare.runtime.RunFrame(0.02);
+    EXPECT_FLOAT_EQ(bare.content->localPosition().y, 400);
 }
 
 }  // namespace
