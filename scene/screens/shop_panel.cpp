@@ -30,16 +30,18 @@ std::shared_ptr<AnimationClip> Clip(std::string name, float length, std::vector<
     return clip;
 }
 
-// 1: grows from the middle; 2: drops in from above; 3: slides in from the right.
+// 1: grows from the middle; 2: drops in from above; 3: slides in from the right. Each poses
+// the frame's scale and place fully, since the closing clip leaves it shrunk.
 std::shared_ptr<AnimationClip> OpeningClip(int variant) {
     const float end = kOpenSeconds;
-    std::string name = "Int" + std::to_string(variant);
-    if (variant == 1) {
-        return Clip(name, end, {MakeTrack(kFramePath, AnimatedProperty::ScaleX, {{0, 0.3f}, {end, 1}}),
-                                MakeTrack(kFramePath, AnimatedProperty::ScaleY, {{0, 0.3f}, {end, 1}})});
-    }
-    if (variant == 2) return Clip(name, end, {MakeTrack(kFramePath, AnimatedProperty::PositionY, {{0, 1400}, {end, 0}})});
-    return Clip(name, end, {MakeTrack(kFramePath, AnimatedProperty::PositionX, {{0, 1100}, {end, 0}})});
+    const float grow = variant == 1 ? 0.3f : 1;
+    const float fromX = variant == 3 ? 1100 : 0;
+    const float fromY = variant == 2 ? 1400 : 0;
+    return Clip("Int" + std::to_string(variant), end,
+                {MakeTrack(kFramePath, AnimatedProperty::ScaleX, {{0, grow}, {end, 1}}),
+                 MakeTrack(kFramePath, AnimatedProperty::ScaleY, {{0, grow}, {end, 1}}),
+                 MakeTrack(kFramePath, AnimatedProperty::PositionX, {{0, fromX}, {end, 0}}),
+                 MakeTrack(kFramePath, AnimatedProperty::PositionY, {{0, fromY}, {end, 0}})});
 }
 
 std::shared_ptr<AnimationClip> ClosingClip() {

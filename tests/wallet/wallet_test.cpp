@@ -1,4 +1,6 @@
 // Coins, the shop panel and rewarded videos with their cool-down.
+#include <string>
+
 #include "flow/ManagerCanvas.h"
 #include "host/animator.h"
 #include "host/remote_settings.h"
@@ -168,6 +170,25 @@ TEST_F(Wallet, TheShopOpensAndClosesOnRealTimeWhileTheGameClockStands) {
     game.Seconds(0.4);
     EXPECT_FALSE(game.Shown("ShopPanel"));
     EXPECT_EQ(game.runtime.time().timeScale(), 1);
+}
+
+TEST_F(Wallet, EachOpeningVariantPlaysToRestWithTheClockStopped) {
+    for (int variant = 1; variant <= 3; ++variant) {
+        game.random.Queue(variant);
+        game.Tap("BtnShop");
+        game.Frames(2);
+        EXPECT_EQ(screens().animShop->currentStateName(), "Int" + std::to_string(variant));
+        Transform* frame = game.Find("ShopPanel")->transform()->GetChild(0);
+        Vec3 start = frame->localPosition();
+        Vec3 scale = frame->localScale();
+        EXPECT_FALSE(start.x == 0 && start.y == 0 && scale.x == 1) << "variant " << variant << " is under way";
+        game.Seconds(0.5);
+        EXPECT_EQ(frame->localPosition(), (Vec3{0, 0, 0})) << variant;
+        EXPECT_EQ(frame->localScale(), (Vec3{1, 1, 1})) << variant;
+        game.Back();
+        game.Seconds(0.4);
+        ASSERT_FALSE(game.Shown("ShopPanel"));
+    }
 }
 
 TEST_F(Wallet, TheBackKeyClosesTheShopAndThenTheRewardPanelFirst) {
