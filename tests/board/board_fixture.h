@@ -11,21 +11,15 @@
 #include "board/Manager.h"
 #include "common/level_file.h"
 #include "flow/ManagerCanvas.h"
-#include "host/analytics.h"
 #include "host/runtime.h"
 #include "platform/headless/clocks.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/randoms.h"
 #include "platform/headless/recording_audio_backend.h"
 #include "platform/storage/memory_settings_store.h"
+#include "tests/services/services_doubles.h"
 
 namespace tabby::testing {
-
-class RecordingAnalytics : public AnalyticsSink {
-public:
-    void RecordEvent(std::string_view name) override { events.emplace_back(name); }
-    std::vector<std::string> events;
-};
 
 // Fixture levels, all cells given as (row, column) in child order.
 LevelData Level(int number, std::vector<GridPosition> cells, std::string hint);
@@ -79,7 +73,7 @@ protected:
     ScriptedRandom random;
     ManualWallClock clock{LocalTicks(2026, 1, 1, 12, 0, 0)};
     RecordingAudioBackend audio;
-    RecordingAnalytics analytics;
+    RecordingSink analytics;
     Runtime runtime;
     HeadlessPlatform platform;
 };

@@ -94,6 +94,18 @@ TEST_F(CatTest, TheHeadGoesIdleAboutAFifthOfASecondAfterArrivingAndStaysIdle) {
     EXPECT_EQ(AnimationIndex(), 0);
 }
 
+TEST_F(CatTest, TheWalkKeepsGoingWithoutAnIdleCountdownOnTheWay) {
+    StartCorridor(2);  // 0.45 s per cell
+    Drag({At(4, 1), At(4, 2), At(4, 3)});
+    ASSERT_EQ(AnimationIndex(), 1);
+    for (int frame = 0; frame < 30; ++frame) {  // 0.6 s, well past the idle delay
+        RunFrames(1);
+        ASSERT_GT(DistanceToTarget(), 0.02f);
+        EXPECT_EQ(AnimationIndex(), 1) << "frame " << frame;
+        EXPECT_FALSE(manager().isIdleCat);
+    }
+}
+
 TEST_F(CatTest, ACutBackSlidesTheCatWithoutTouchingTheIdleCountdown) {
     random.Queue(0);
     Start({Square(1), Square(2), NineCells(3)}, [](Manager& m) { m.speed = 100; });

@@ -123,6 +123,14 @@ TEST_F(HintTest, TheTutorialHandRevealsEverythingForFreeAndPaidHintsThenShowItAl
     EXPECT_EQ(ShownMoves(), 7);
 }
 
+TEST_F(HintTest, TheAuthoringSwitchMakesEveryRevealShowTheWholeSolution) {
+    StartEight();
+    manager().isTestHint = true;
+    PaidHint();
+    EXPECT_EQ(manager().indexHint, 7);
+    EXPECT_EQ(ShownMoves(), 7);
+}
+
 TEST_F(HintTest, ShortHintStringsDrawNothing) {
     for (const char* hint : {"0-", ""}) {
         SCOPED_TRACE(hint);

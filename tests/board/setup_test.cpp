@@ -32,6 +32,13 @@ bool ShowsNothing(GameObject* visual) {
     return ActiveChildren(Child(visual, 5)) == "00000";
 }
 
+// Visuals in the pool and in the live cells, each counted once.
+size_t DistinctVisuals(const Manager& m) {
+    std::set<GameObject*> seen(m.ListBtnGridBegine.begin(), m.ListBtnGridBegine.end());
+    for (GameObject* cell : m.TransBtnArray) seen.insert(Child(cell, 0));
+    return seen.size();
+}
+
 class SetupTest : public BoardTest {};
 
 TEST_F(SetupTest, BuildsTheLevelWithThePathAtTheStartCellAndTheCatAtRest) {
@@ -130,9 +137,7 @@ TEST_F(SetupTest, EverySequenceOfLoadsGivesTheWholePoolBackRecoloured) {
         RunFrames(1);
     }
     // Every visual is either free, showing nothing, or in one live cell; none is lost or doubled.
-    std::set<GameObject*> seen(manager().ListBtnGridBegine.begin(), manager().ListBtnGridBegine.end());
-    for (GameObject* cell : manager().TransBtnArray) seen.insert(Child(cell, 0));
-    EXPECT_EQ(seen.size(), static_cast<size_t>(kVisualPoolSize));
+    EXPECT_EQ(DistinctVisuals(manager()), static_cast<size_t>(kVisualPoolSize));
     for (GameObject* visual : manager().ListBtnGridBegine) {
         EXPECT_TRUE(ShowsNothing(visual));
         EXPECT_EQ(visual->transform()->parent(), manager().transBtnGrid);
@@ -146,15 +151,13 @@ TEST_F(SetupTest, AFailedSetUpDoesNotPutVisualsIntoThePoolTwice) {
     EXPECT_TRUE(runtime.log().ContainsPart("level 7", LogLevel::Error));
     Load(1);
     RunFrames(1);
-    std::set<GameObject*> seen(manager().ListBtnGridBegine.begin(), manager().ListBtnGridBegine.end());
-    for (GameObject* cell : manager().TransBtnArray) seen.insert(Child(cell, 0));
-    EXPECT_EQ(seen.size(), static_cast<size_t>(kVisualPoolSize));
+    EXPECT_EQ(DistinctVisuals(manager()), static_cast<size_t>(kVisualPoolSize));
     EXPECT_EQ(manager().ListBtnGridBegine.size() + 9, static_cast<size_t>(kVisualPoolSize));
 }
 
 TEST_F(SetupTest, PoolVisualsArePaintedForTheSkinInForce) {
     random.Queue(0);
-    Start({EightCells(1), EightCells(2), EightCells(3)}, [](Manager& m) {
+    Start({EightCells(1), EightCells(2), EightCells(3), EightCells(4)}, [](Manager& m) {
         m.g1 = 255, m.g2 = 128, m.g3 = 0, m.a = 128;
     });
     Load(3);
@@ -170,6 +173,7 @@ TEST_F(SetupTest, PoolVisualsArePaintedForTheSkinInForce) {
     random.Queue(0);
     Call([&] { manager().NextLevel(); });
     EXPECT_EQ(manager().indexTypeCat, 1);
+    ASSERT_EQ(manager().TransBtnArray.size(), 8u);
     using namespace BoardColours;
     const Color blue{b1 / 255, b2 / 255, b3 / 255, 1};
     for (GameObject* cell : manager().TransBtnArray) {
