@@ -9,7 +9,7 @@
 #include "flow/progress.h"
 #include "host/camera.h"
 #include "host/runtime.h"
-#include "flow/scene_helpers.h"
+#include "flow/authored_objects.h"
 #include "host/ui_graphics.h"
 
 namespace tabby {

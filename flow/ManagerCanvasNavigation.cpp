@@ -2,7 +2,7 @@
 #include "board/Manager.h"
 #include "flow/ManagerCanvas.h"
 #include "flow/PanelEffect.h"
-#include "flow/scene_helpers.h"
+#include "flow/authored_objects.h"
 #include "host/runtime.h"
 
 namespace tabby {

@@ -3,7 +3,7 @@
 #include "common/progress_keys.h"
 #include "flow/ManagerCanvas.h"
 #include "flow/progress.h"
-#include "flow/scene_helpers.h"
+#include "flow/authored_objects.h"
 #include "host/runtime.h"
 #include "services/FBAPI.h"
 

@@ -1,7 +1,7 @@
 // ManagerCanvas: the coin counter, the shop panel and the remote cool-down.
 #include "common/progress_keys.h"
 #include "flow/ManagerCanvas.h"
-#include "flow/scene_helpers.h"
+#include "flow/authored_objects.h"
 #include "host/animator.h"
 #include "host/random_source.h"
 #include "host/runtime.h"

@@ -8,7 +8,7 @@
 #include "flow/Perfect.h"
 #include "flow/gift_meter.h"
 #include "flow/progress.h"
-#include "flow/scene_helpers.h"
+#include "flow/authored_objects.h"
 #include "host/runtime.h"
 #include "host/settings_store.h"
 #include "wallet/ManagerShop.h"

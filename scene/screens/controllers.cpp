@@ -10,29 +10,26 @@
 
 namespace tabby {
 
-ScreenControllers BuildScreenControllers(Runtime& rt, Camera* mainCamera, const ScreenSettings& settings) {
-    ScreenControllers controllers;
+void BuildScreenControllers(Runtime& rt, Camera* mainCamera, const ScreenSettings& settings) {
     // The music first: its switches exist before anything asks for a sound.
-    controllers.music = rt.CreateObject("ManagerMusic")->AddComponent<ManagerMusic>();
-    BuildAudioSources(rt, *controllers.music);
+    ManagerMusic* music = rt.CreateObject("ManagerMusic")->AddComponent<ManagerMusic>();
+    BuildAudioSources(rt, *music);
 
-    controllers.screens = rt.CreateObject("ManagerCanvas")->AddComponent<ManagerCanvas>();
-    ManagerCanvas& screens = *controllers.screens;
-    screens.vesion = settings.vesion;
-    screens.isResetDatat = settings.isResetDatat;
-    screens.isUnlockLevel = settings.isUnlockLevel;
-    screens.mainCamera = mainCamera;
+    ManagerCanvas* screens = rt.CreateObject("ManagerCanvas")->AddComponent<ManagerCanvas>();
+    screens->vesion = settings.vesion;
+    screens->isResetDatat = settings.isResetDatat;
+    screens->isUnlockLevel = settings.isUnlockLevel;
+    screens->mainCamera = mainCamera;
 
-    controllers.wallet = rt.CreateObject("ManagerShop")->AddComponent<ManagerShop>();
-    controllers.wallet->defaultTimerReward = settings.defaultTimerReward;
-    screens.managerShop = controllers.wallet;
+    ManagerShop* wallet = rt.CreateObject("ManagerShop")->AddComponent<ManagerShop>();
+    wallet->defaultTimerReward = settings.defaultTimerReward;
+    screens->managerShop = wallet;
 
-    controllers.back = rt.CreateObject("ManagerBack")->AddComponent<ManagerBack>();
+    rt.CreateObject("ManagerBack")->AddComponent<ManagerBack>();
 
     GameObject* canvas = rt.CreateObject("Canvas");
     canvas->AddComponent<Canvas>();
-    BuildScreens({rt, canvas->transform(), screens, *controllers.wallet, *controllers.music});
-    return controllers;
+    BuildScreens({rt, canvas->transform(), *screens, *wallet, *music});
 }
 
 }  // namespace tabby

@@ -6,18 +6,7 @@
 namespace tabby {
 
 class Camera;
-class ManagerBack;
-class ManagerCanvas;
-class ManagerMusic;
-class ManagerShop;
 class Runtime;
-
-struct ScreenControllers {
-    ManagerCanvas* screens = nullptr;
-    ManagerBack* back = nullptr;
-    ManagerShop* wallet = nullptr;
-    ManagerMusic* music = nullptr;
-};
 
 // Authored values of the controllers.
 struct ScreenSettings {
@@ -27,6 +16,6 @@ struct ScreenSettings {
     bool isUnlockLevel = false;
 };
 
-ScreenControllers BuildScreenControllers(Runtime& runtime, Camera* mainCamera, const ScreenSettings& settings);
+void BuildScreenControllers(Runtime& runtime, Camera* mainCamera, const ScreenSettings& settings);
 
 }  // namespace tabby

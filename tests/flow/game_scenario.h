@@ -53,7 +53,7 @@ private:
 class ScriptedAds : public AdvertisingService {
 public:
     void SetListener(Listener listener) override { listener_ = std::move(listener); }
-    void RequestRewardedVideo() override { ++requests; }
+    void RequestRewardedVideo() override {}
     bool IsRewardedVideoReady() const override { return ready; }
     void ShowRewardedVideo() override;
     void Reward();
@@ -62,7 +62,6 @@ public:
     bool ready = true;
     bool showing = false;
     int shows = 0;
-    int requests = 0;
 
 private:
     Listener listener_;

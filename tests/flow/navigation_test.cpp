@@ -141,6 +141,28 @@ TEST_F(Navigation, LeavingPlayFromPauseRunsTimeAgainAndShowsThePacksListRefreshe
     EXPECT_FLOAT_EQ(screens().mainCamera->orthographicSize, 6.0f);
 }
 
+TEST(NavigationFromPause, LeavingPlayOpensTheListOnThePageOfTheNextLevel) {
+    GameScenario game;
+    game.store.SetInt("LevelN3", 44);
+    game.Start();
+    game.TapAndFade("BtnPlayNow");  // packs 1 and 2 unfinished: level 1
+    game.TapAndFade("BtnPause");
+    game.Frames(1);
+    game.TapAndFade("BtnHome");
+    game.TapAndFade("BtnBackLevel");
+    game.TapAndFade("BtnPack3");
+    game.TapAndFade("Level_165");
+    game.Seconds(1);
+    game.Tap("BtnPause");
+    game.Seconds(1);
+    game.Tap("BtnHome");
+    game.Seconds(0.6);
+    EXPECT_EQ(game.runtime.time().timeScale(), 1);
+    ASSERT_TRUE(game.Shown("LevelList3"));
+    EXPECT_EQ(game.TextOf("TextLevel"), "Advanced");
+    EXPECT_FLOAT_EQ(game.Find("Content3")->transform()->localPosition().x, -2160) << "page 2 holds level 45";
+}
+
 TEST_F(Navigation, ReloadRestartsTheLevelButNotRightAfterAWin) {
     PlayNow();
     game.DragMoves(2);
