@@ -106,6 +106,16 @@ TEST_F(CatTest, TheWalkKeepsGoingWithoutAnIdleCountdownOnTheWay) {
     }
 }
 
+TEST_F(CatTest, SetIdleCatStartsTheCountdownEvenOnTheWay) {
+    StartCorridor(2);
+    Drag({At(4, 1), At(4, 2), At(4, 3)});
+    manager().SetIdleCat();
+    RunFrames(12);  // 0.24 s, still walking
+    ASSERT_GT(DistanceToTarget(), 0.02f);
+    EXPECT_EQ(AnimationIndex(), 0);
+    EXPECT_FALSE(manager().isIdleCat) << "the countdown ran out and ended";
+}
+
 TEST_F(CatTest, ACutBackSlidesTheCatWithoutTouchingTheIdleCountdown) {
     random.Queue(0);
     Start({Square(1), Square(2), NineCells(3)}, [](Manager& m) { m.speed = 100; });

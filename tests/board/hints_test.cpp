@@ -86,6 +86,15 @@ TEST_F(HintTest, PaidHintsRevealFiveMoreMovesUpToTheWholeSolutionForFiftyEach) {
     EXPECT_EQ(ShownMoves(), 0);
 }
 
+TEST_F(HintTest, TheHintButtonOfThePlayScreenBuysAHint) {
+    StartEight();
+    // The button sits at the bottom middle of the play screen.
+    platform.Tap(platform.CanvasToScreen({540, 1920 * 0.07f}));
+    RunFrames(20);
+    EXPECT_EQ(store.GetInt("Hint"), 250);
+    EXPECT_EQ(ShownMoves(), 5);
+}
+
 TEST_F(HintTest, WithoutFiftyCoinsTheHintOpensTheShopAndChargesNothing) {
     StartEight();
     store.SetInt("Hint", 49);
