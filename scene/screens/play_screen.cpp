@@ -41,10 +41,10 @@ void BuildPlayScreen(const ScreenContext& c) {
     screens.objIntroLevel1 = BuildIntro(c.runtime, t, "Intro1", "Slide from the cat over every cell");
     screens.objIntroLevel2 = BuildIntro(c.runtime, t, "Intro2", "Cover every cell in one stroke");
 
-    MakeButton(c.runtime, t, "BtnHint", "icon_hint", {-300, -820}, {160, 160})->onClick().AddListener([] {
+    MakeButton(c.runtime, t, "BtnHint", "icon_hint", {0, -820}, {160, 160})->onClick().AddListener([] {
         if (Manager::Instance) Manager::Instance->GetObjHint();
     });
-    screens.btnReload = MakeButton(c.runtime, t, "BtnReload", "icon_reload", {0, -820}, {160, 160});
+    screens.btnReload = MakeButton(c.runtime, t, "BtnReload", "icon_reload", {-300, -820}, {160, 160});
     screens.btnShop = MakeButton(c.runtime, t, "BtnShop", "icon_shop", {300, -820}, {160, 160});
     screen->SetActive(false);
 }
