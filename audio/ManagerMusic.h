@@ -1,6 +1,6 @@
 #pragma once
-// Music and sound effects. This file holds the part the board relies on: the two music tracks,
-// the cat-move sounds, and the switches read at start.
+// Menu and play music, the sound effects, and the player's two switches ("Music", "Sound")
+// kept in the settings store. Every request checks its switch, so callers never do.
 
 #include <vector>
 
@@ -9,27 +9,53 @@
 namespace tabby {
 
 class AudioSource;
+class Button;
+class Transform;
 
 class ManagerMusic : public Component {
 public:
     static ManagerMusic* Instance;
+    static constexpr const char* kMusicKey = "Music";
+    static constexpr const char* kSoundKey = "Sound";
 
-    // Authored.
-    AudioSource* backGround = nullptr;          // menu music
-    std::vector<AudioSource*> catMove;          // played in turn, at least one
+    Transform* transSound = nullptr;  // child 0 shown while sound is off, child 1 while on
+    Transform* transMusic = nullptr;  // the same for music
+    Button* btnSoundGamePlay = nullptr;
+    Button* btnMusicGamePlay = nullptr;
+    AudioSource* backGround = nullptr;  // menu music
+    AudioSource* buttonSound = nullptr;
+    std::vector<AudioSource*> catMove;  // played in turn; at least one
+    bool isSound = false;
     AudioSource* backGroundGamePlay = nullptr;  // play-screen music
-
-    bool isSound = false;       // effects on; mirrors "Sound"
-    int indexCatMoveSound = 0;  // the cat-move sound played last
+    int indexCatMoveSound = 0;
+    AudioSource* perfectSound = nullptr;
+    AudioSource* winSound = nullptr;
+    AudioSource* giftOpenSound = nullptr;
+    AudioSource* goSound = nullptr;
 
     void BackGround(bool isPlay);
     void BackGroundGamePlay(bool isPlay);
+    void SetSound();
+    void SetMusic();
+
+    void ButtonSound();
     void CatMove();
+    void PerfectSound();
+    void WinSound();
+    void GiftOpenSound();
+    void GoSound();
 
 protected:
     void OnCreate() override;
     void OnFirstActive() override;
     void OnDestroy() override;
+
+private:
+    void SetIgSound(bool enb);
+    void SetIgMusic(bool enb);
+    void PlayMusic(AudioSource* track, bool isPlay);
+    void PlayEffect(AudioSource* effect);
+    bool musicOn() const;
 };
 
 }  // namespace tabby

@@ -1,104 +1,101 @@
 #include "flow/ManagerCanvas.h"
 
-#include <string>
-
-#include "common/level_numbering.h"
-#include "common/progress_keys.h"
-#include "host/animator.h"
-#include "host/camera.h"
-#include "host/game_object.h"
-#include "host/random_source.h"
+#include "audio/ManagerMusic.h"
+#include "flow/PanelEffect.h"
+#include "flow/progress.h"
+#include "host/button.h"
 #include "host/runtime.h"
 #include "host/settings_store.h"
-#include "host/ui_graphics.h"
-#include "wallet/ManagerShop.h"
+#include "services/FBAPI.h"
 
 namespace tabby {
 
 ManagerCanvas* ManagerCanvas::Instance = nullptr;
 
 namespace {
-constexpr float kPlayCameraSize = 6.0f;
-constexpr float kLargeBoardCameraSize = 6.8f;  // packs 3 and 4 use the whole board
-constexpr int kFirstLargeBoardLevel = 121;
+// The go banner follows a level start by this much game time.
+constexpr float kGoFlyDelay = 0.5f;
 }  // namespace
 
-void ManagerCanvas::OnCreate() { Instance = this; }
+void ManagerCanvas::OnCreate() {
+    Instance = this;
+    Progress::RunStartup(store(), isResetDatat, isUnlockLevel);
+}
+
+void ManagerCanvas::OnFirstActive() {
+    BindButtons();
+    SetSound();
+    SetAddList();
+    SetLevelIndex();
+    SetTextMenu();
+    SetStarMenu();
+    SetTextHint();
+    remoteSettings_ = runtime().services().Find<RemoteSettings>();
+    if (remoteSettings_) remoteListener_ = remoteSettings_->AddUpdateListener([this] { HandleRemoteSettingsUpdate(); });
+    HandleRemoteSettingsUpdate();
+}
 
 void ManagerCanvas::OnDestroy() {
+    // A reloaded scene brings a new controller; the old one must not hear updates.
+    if (remoteSettings_) remoteSettings_->RemoveUpdateListener(remoteListener_);
+    remoteSettings_ = nullptr;
     if (Instance == this) Instance = nullptr;
 }
 
-void ManagerCanvas::SetTextGamePlay(int level) {
-    if (level < 1 || level > kLevelCount || namelevelGamePlaytext == nullptr) return;
-    namelevelGamePlaytext->text = std::string(PackName(PackOfLevel(level))) + " " + std::to_string(NumberInPack(level));
+SettingsStore& ManagerCanvas::store() const { return runtime().services().Get<SettingsStore>(); }
+
+void ManagerCanvas::BindButtons() {
+    auto bind = [](Button* button, std::function<void()> action) {
+        if (button) button->onClick().AddListener(std::move(action));
+    };
+    bind(btnMenu, [this] { MenuGame(); });
+    bind(btnBackMenuPack, [this] { BackMenuPackGame(); });
+    for (std::size_t i = 0; i < btnMenuPacks.size(); ++i) {
+        int pack = static_cast<int>(i) + 1;
+        bind(btnMenuPacks[i], [this, pack] {
+            if (ManagerMusic::Instance) ManagerMusic::Instance->ButtonSound();
+            MenuPackGame(pack);
+        });
+    }
+    bind(btnBackLevel, [this] { BackLevelGame(); });
+    bind(btnBackMenuFromGamePlay, [this] { BackLevelGameFromGamePlay(); });
+    bind(btnEnbPauseGamePlay, [this] { SetOpenPause(true); });
+    bind(btnEnbPauseStartGame, [this] { SetOpenPause(false); });
+    bind(btnDisPause, [this] { SetDisPause(); });
+    bind(btnPlayNow, [this] { PlayNow(); });
+    bind(btnReload, [this] { BtnReload(); });
+    bind(btnShop, [this] { EnbShop(); });
+    bind(btnPlusShop, [this] { EnbShop(); });
+    bind(btnOutShop, [this] { OutShop(); });
+    bind(btnOkGift, [this] { SetCloseGift(); });
 }
 
-void ManagerCanvas::IntroLevel(int level) {
-    if (level == -1) {
-        objIntroLevel1->SetActive(false);
-        objIntroLevel2->SetActive(false);
-    } else if (level == 1) {
-        objIntroLevel1->SetActive(true);
-    } else if (level == 2) {
-        objIntroLevel2->SetActive(true);
+// The click sound follows each single button's own action.
+void ManagerCanvas::SetSound() {
+    for (Button* button : {btnMenu, btnBackMenuPack, btnBackLevel, btnBackMenuFromGamePlay, btnEnbPauseGamePlay,
+                           btnEnbPauseStartGame, btnDisPause, btnPlayNow, btnReload, btnShop, btnPlusShop, btnOutShop,
+                           btnOkGift}) {
+        if (button == nullptr) continue;
+        button->onClick().AddListener([] {
+            if (ManagerMusic::Instance) ManagerMusic::Instance->ButtonSound();
+        });
     }
 }
 
-void ManagerCanvas::EnbCameraSize() {
-    mainCamera->orthographicSize = indexLevel >= kFirstLargeBoardLevel ? kLargeBoardCameraSize : kPlayCameraSize;
+void ManagerCanvas::StartFade(int code) {
+    if (panelEffect == nullptr || panelFade == nullptr) return;
+    panelEffect->indexDir = code;
+    panelFade->SetActive(true);  // already shown: the running fade goes on with the new code
 }
 
-void ManagerCanvas::DisCameraSize() { mainCamera->orthographicSize = kPlayCameraSize; }
+void ManagerCanvas::SetTimeScale(float scale) { runtime().time().SetTimeScale(scale); }
 
-void ManagerCanvas::SetGoFly() {
-    // Re-activating the banner restarts its animation with the go graphic showing.
-    objGoPerfect->SetActive(false);
-    Transform* graphics = objGoPerfect->transform()->GetChild(0);
-    graphics->GetChild(0)->gameObject()->SetActive(false);
-    graphics->GetChild(1)->gameObject()->SetActive(true);
-    objGoPerfect->SetActive(true);
+void ManagerCanvas::PostEvent(const std::string& name) {
+    if (FBAPI::Instance) FBAPI::Instance->PostEvent(std::to_string(vesion) + name);
 }
 
-void ManagerCanvas::StoreCoins(int value) {
-    SettingsStore& store = runtime().services().Get<SettingsStore>();
-    store.SetInt(ProgressKeys::kHint, value);
-    store.Flush();
-    SetTextHint();
-}
-
-void ManagerCanvas::SetTextHint() {
-    textHint->text = std::to_string(runtime().services().Get<SettingsStore>().GetInt(ProgressKeys::kHint));
-}
-
-void ManagerCanvas::SetTextHint(int minus) {
-    StoreCoins(runtime().services().Get<SettingsStore>().GetInt(ProgressKeys::kHint) - minus);
-}
-
-void ManagerCanvas::SetTextHintPlus(int plus) {
-    StoreCoins(plus + runtime().services().Get<SettingsStore>().GetInt(ProgressKeys::kHint));
-}
-
-void ManagerCanvas::EnbShop() {
-    if (objShopPanel->activeInHierarchy()) return;
-    indexRandomShop = runtime().services().Get<RandomSource>().Range(1, 4);
-    objShopPanel->SetActive(true);
-    animShop->SetInteger("Int", indexRandomShop);
-    runtime().time().SetTimeScale(0);  // the game clock stands still while the shop is open
-}
-
-void ManagerCanvas::WinPanel() {
-    // Record the level as solved; a replay of an older level changes nothing.
-    if (IsLevelNumber(indexLevel)) {
-        SettingsStore& store = runtime().services().Get<SettingsStore>();
-        const std::string_view key = ProgressKeys::SolvedCountKey(PackOfLevel(indexLevel));
-        if (NumberInPack(indexLevel) > store.GetInt(key)) {
-            store.SetInt(key, NumberInPack(indexLevel));
-            store.Flush();
-        }
-    }
-    lockControl = true;
-    if (managerShop != nullptr) managerShop->CheckRewardVideo();
+void ManagerCanvas::ScheduleGoFly() {
+    Invoke("SetGoFly", kGoFlyDelay, [this] { SetGoFly(); });
 }
 
 }  // namespace tabby

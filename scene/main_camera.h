@@ -1,12 +1,12 @@
 #pragma once
 // The play scene's orthographic camera, at its menu size.
 
+#include "flow/level_rules.h"
+
 namespace tabby {
 
 class Camera;
 class Runtime;
-
-inline constexpr float kMenuCameraSize = 6.0f;
 
 Camera* BuildMainCamera(Runtime& runtime);
 
