@@ -4,10 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
+#include "bench/support/heap_allocations.h"
 #include "board/Manager.h"
 #include "common/hint_string.h"
 #include "flow/ManagerCanvas.h"
@@ -17,18 +15,6 @@
 #include "platform/headless/randoms.h"
 #include "platform/storage/memory_settings_store.h"
 #include "scene/gameplay_scene.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace tabby {
 namespace {
@@ -71,9 +57,9 @@ void BM_LoadLevel63(benchmark::State& state) {
     Board board;
     long allocated = 0;
     for (auto _ : state) {
-        const long before = allocations.load();
+        const long before = bench::HeapAllocations();
         board.manager().LoadLevel(1);
-        allocated += allocations.load() - before;
+        allocated += bench::HeapAllocations() - before;
         state.PauseTiming();
         board.platform.RunFrames(1);  // the old instance goes at the end of the frame
         state.ResumeTiming();
@@ -110,9 +96,9 @@ void BM_SetAddListTouch(benchmark::State& state) {
     long allocated = 0;
     long touches = 0;
     for (auto _ : state) {
-        const long before = allocations.load();
+        const long before = bench::HeapAllocations();
         touch();
-        allocated += allocations.load() - before;
+        allocated += bench::HeapAllocations() - before;
         ++touches;
     }
     if (m.BtnGrid.size() != at + 1) state.SkipWithError("the path did not follow the touches");

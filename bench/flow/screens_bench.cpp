@@ -4,10 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
+#include "bench/support/heap_allocations.h"
 #include "common/level_file.h"
 #include "flow/ManagerCanvas.h"
 #include "flow/ScrollSnapRect.h"
@@ -18,18 +16,6 @@
 #include "platform/headless/recording_audio_backend.h"
 #include "platform/storage/memory_settings_store.h"
 #include "scene/gameplay_scene.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace tabby {
 namespace {
@@ -68,10 +54,10 @@ public:
 
 void FrameCost(benchmark::State& state, Game& game) {
     game.platform.RunFrames(10);
-    const long before = allocations.load();
+    const long before = bench::HeapAllocations();
     for (auto _ : state) game.platform.RunFrames(1);
     state.counters["allocations/frame"] =
-        benchmark::Counter(static_cast<double>(allocations.load() - before), benchmark::Counter::kAvgIterations);
+        benchmark::Counter(static_cast<double>(bench::HeapAllocations() - before), benchmark::Counter::kAvgIterations);
 }
 
 void BM_StartPlayScene(benchmark::State& state) {
