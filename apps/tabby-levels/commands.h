@@ -10,5 +10,7 @@ void AddCheckCommand(CLI::App& app, int& exitCode);
 void AddFastSolveCommand(CLI::App& app, int& exitCode);
 void AddCountCommand(CLI::App& app, int& exitCode);
 void AddGenerateCommand(CLI::App& app, int& exitCode);
+void AddSolveCommand(CLI::App& app, int& exitCode);
+void AddEditorCommand(CLI::App& app, int& exitCode);
 
 }  // namespace tabby::level_tool

@@ -3,29 +3,15 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 
+#include "bench/support/heap_allocations.h"
 #include "host/animator.h"
 #include "host/box_collider.h"
 #include "host/camera.h"
 #include "host/runtime.h"
 #include "host/sprite_renderer.h"
 #include "platform/headless/headless_platform.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace tabby {
 namespace {
@@ -108,9 +94,9 @@ void RunFrames(benchmark::State& state, bool busy) {
         platform.RunFrames(1);
     };
     for (int i = 0; i < 600; ++i) frame();  // warm up: lists and queues reach their size
-    const long before = allocations.load();
+    const long before = bench::HeapAllocations();
     for (auto _ : state) frame();
-    const long made = allocations.load() - before;
+    const long made = bench::HeapAllocations() - before;
     state.counters["allocs_per_frame"] = static_cast<double>(made) / static_cast<double>(state.iterations());
     state.counters["objects"] = 2000;
 }

@@ -1,0 +1,61 @@
+#pragma once
+// Menu and play music, the sound effects, and the player's two switches ("Music", "Sound")
+// kept in the settings store. Every request checks its switch, so callers never do.
+
+#include <vector>
+
+#include "host/component.h"
+
+namespace tabby {
+
+class AudioSource;
+class Button;
+class Transform;
+
+class ManagerMusic : public Component {
+public:
+    static ManagerMusic* Instance;
+    static constexpr const char* kMusicKey = "Music";
+    static constexpr const char* kSoundKey = "Sound";
+
+    Transform* transSound = nullptr;  // child 0 shown while sound is off, child 1 while on
+    Transform* transMusic = nullptr;  // the same for music
+    Button* btnSoundGamePlay = nullptr;
+    Button* btnMusicGamePlay = nullptr;
+    AudioSource* backGround = nullptr;  // menu music
+    AudioSource* buttonSound = nullptr;
+    std::vector<AudioSource*> catMove;  // played in turn; at least one
+    bool isSound = false;
+    AudioSource* backGroundGamePlay = nullptr;  // play-screen music
+    int indexCatMoveSound = 0;
+    AudioSource* perfectSound = nullptr;
+    AudioSource* winSound = nullptr;
+    AudioSource* giftOpenSound = nullptr;
+    AudioSource* goSound = nullptr;
+
+    void BackGround(bool isPlay);
+    void BackGroundGamePlay(bool isPlay);
+    void SetSound();
+    void SetMusic();
+
+    void ButtonSound();
+    void CatMove();
+    void PerfectSound();
+    void WinSound();
+    void GiftOpenSound();
+    void GoSound();
+
+protected:
+    void OnCreate() override;
+    void OnFirstActive() override;
+    void OnDestroy() override;
+
+private:
+    void SetIgSound(bool enb);
+    void SetIgMusic(bool enb);
+    void PlayMusic(AudioSource* track, bool isPlay);
+    void PlayEffect(AudioSource* effect);
+    bool musicOn() const;
+};
+
+}  // namespace tabby

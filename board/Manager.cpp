@@ -1,0 +1,239 @@
+#include "board/Manager.h"
+
+#include <string>
+
+#include "board/Hint.h"
+#include "board/cell_visual.h"
+#include "board/scene_lookup.h"
+#include "common/hint_string.h"
+#include "flow/ManagerCanvas.h"
+#include "host/random_source.h"
+#include "host/runtime.h"
+#include "host/sprite_renderer.h"
+#include "services/FBAPI.h"
+#include "wallet/ManagerShop.h"
+
+namespace tabby {
+
+Manager* Manager::Instance = nullptr;
+
+using namespace CellVisual;
+
+Manager::Manager() {
+    // Room for the largest board up front, so drawing a path never allocates.
+    TransBtnArray.reserve(kBoardCells);
+    BtnGrid.reserve(kBoardCells);
+    ListObjHint.reserve(kBoardCells);
+    SuggestHint.reserve(kBoardCells);
+    ListBtnGridBegine.reserve(kBoardCells);
+    plusHint.reserve(16);
+}
+
+void Manager::OnCreate() { Instance = this; }
+
+void Manager::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void Manager::OnFirstActive() {
+    for (float* channel : {&g1, &g2, &g3, &b1, &b2, &b3, &y1, &y2, &y3, &a, &a1}) *channel /= 255.0f;
+    ShowSkin(runtime().services().Get<RandomSource>().Range(0, 3));
+    GetListBtn();
+}
+
+void Manager::OnUpdate() { MoveCat(); }
+
+void Manager::GetListBtn() {
+    for (int i = 0; i < transBtnGrid->childCount(); ++i) {
+        GameObject* visual = transBtnGrid->GetChild(i)->gameObject();
+        ListBtnGridBegine.push_back(visual);
+        RememberRenderers(visual);
+    }
+}
+
+void Manager::LoadLevel(int index) {
+    RequiredInstance(ManagerCanvas::Instance, "ManagerCanvas").EnbCameraSize();
+    indexHint = 0;
+    chooseLevel = index;
+    ChangerObjBtnConvertBegine();
+    ResetLevel();
+    PostLevelStart();
+}
+
+void Manager::NextLevel() {
+    ManagerCanvas& canvas = RequiredInstance(ManagerCanvas::Instance, "ManagerCanvas");
+    ShowSkin(NextSkin());
+    RequiredInstance(canvas.managerShop, "ManagerCanvas.managerShop").CheckRewardVideo();
+    indexHint = 0;
+    chooseLevel += 1;
+    ChangerObjBtnConvertBegine();
+    ResetLevel();
+    canvas.lockControl = false;
+    canvas.SetGoFly();
+    PostLevelStart();
+}
+
+void Manager::PostLevelStart() {
+    ManagerCanvas& canvas = RequiredInstance(ManagerCanvas::Instance, "ManagerCanvas");
+    canvas.SetTextGamePlay(chooseLevel);
+    canvas.IntroLevel(-1);
+    if (chooseLevel == 1 || chooseLevel == 2) canvas.IntroLevel(chooseLevel);
+    RequiredInstance(FBAPI::Instance, "FBAPI")
+        .PostEvent(std::to_string(canvas.vesion) + "_PlayLevel_" + std::to_string(chooseLevel));
+}
+
+void Manager::ChangerObjBtnConvertBegine() {
+    for (GameObject* visual : ListObjHint) {
+        for (int i = 0; i <= kStartPiece; ++i) ChildObject(visual, i)->SetActive(false);
+        GameObject* startPiece = ChildObject(visual, kStartPiece);
+        ChildObject(startPiece, kRestingGroup)->SetActive(false);
+        ChildObject(startPiece, kTailGroup)->SetActive(false);
+        GameObject* hintLayer = ChildObject(visual, kHintLayer);
+        for (int i = 0; i < kHintLayerChildren; ++i) ChildObject(hintLayer, i)->SetActive(false);
+        visual->transform()->SetParent(transBtnGrid, true);
+        ListBtnGridBegine.push_back(visual);
+    }
+    // These visuals are free now; forgetting them keeps a second teardown before the next
+    // build from putting them into the pool twice.
+    ListObjHint.clear();
+    SetColorDuong();
+}
+
+void Manager::ResetLevel() {
+    TransBtnArray.clear();
+    BtnGrid.clear();
+    isWin = false;
+    if (transParrentLevel->childCount() > 0) {
+        // The old instance goes away at the end of the frame. It leaves the parent now, so
+        // that child 0 is the live instance even when two set-ups share a frame.
+        GameObject* old = transParrentLevel->GetChild(0)->gameObject();
+        old->transform()->SetParent(nullptr, true);
+        runtime().Destroy(old);
+    }
+    ChooseLoadLevel(chooseLevel);
+}
+
+void Manager::ChooseLoadLevel(int indexLevel) {
+    if (indexLevel < 1 || indexLevel > static_cast<int>(objLevel.size())) {
+        throw HostError("Manager: level " + std::to_string(indexLevel) + " is not among the " +
+                        std::to_string(objLevel.size()) + " level objects");
+    }
+    GameObject* level = runtime().Instantiate(*objLevel[static_cast<size_t>(indexLevel - 1)], transParrentLevel,
+                                              transBtn->position());
+    Transform* cells = level->transform();
+    for (int i = 0; i < cells->childCount(); ++i) {
+        RequiredComponent<SpriteRenderer>(cells->GetChild(i)->gameObject(), "SpriteRenderer").SetEnabled(false);
+    }
+    level->SetActive(true);
+    SetObjBtnGrid(cells);
+    if (!designHint) ReadSuggestHint(level);
+    transBtn = cells;
+    GameObject* start = ChildObject(ChildObject(level, 0), 0);
+    BtnGrid.push_back(start);
+    SetTypeCatGridFist(start);
+    for (int i = 0; i < cells->childCount(); ++i) TransBtnArray.push_back(cells->GetChild(i)->gameObject());
+    ClearBoardGrid();
+    for (GameObject* cell : TransBtnArray) {
+        const Vec3 p = cell->transform()->localPosition();
+        ConvertPositionToArray(p.x, p.y, cell);
+    }
+    SetObjHint();
+    ChildObject(start, kStartPiece)->SetActive(true);
+    SetCatBody(1);
+    const Vec3 startPosition = start->transform()->position();
+    transCat->SetPosition(startPosition);
+    target->SetPosition(startPosition);
+}
+
+void Manager::SetDisLevel() { transParrentLevel->GetChild(0)->gameObject()->SetActive(false); }
+
+void Manager::SetObjBtnGrid(Transform* level) {
+    for (int i = 0; i < level->childCount(); ++i) {
+        if (ListBtnGridBegine.empty()) {
+            throw HostError("Manager: the visual pool is empty at cell " + std::to_string(i) + " of level " +
+                            std::to_string(chooseLevel));
+        }
+        Transform* cell = level->GetChild(i);
+        Transform* visual = ListBtnGridBegine.front()->transform();
+        // At the cell's place, as its child: the world placement is kept and the local
+        // position becomes the cell's own spot.
+        visual->SetParent(cell, true);
+        visual->SetLocalPosition({0, 0, 0});
+        ListBtnGridBegine.erase(ListBtnGridBegine.begin());
+    }
+}
+
+void Manager::ReadSuggestHint(GameObject* obj) {
+    const std::string& text = RequiredComponent<Hint>(obj, "Hint").hint;
+    SuggestHint.clear();
+    plusHint.clear();
+    for (char c : text) {
+        if (c != '-') {
+            plusHint += c;
+            continue;
+        }
+        Result<int> entry = ParseDecimalInt(plusHint);
+        if (!entry) {
+            throw HostError("Manager: hint string of level " + std::to_string(chooseLevel) + ": entry \"" + plusHint +
+                            "\" is not a decimal integer");
+        }
+        SuggestHint.push_back(entry.value());
+        plusHint.clear();
+    }
+}
+
+void Manager::SetObjHint() {
+    ListObjHint.clear();
+    for (int n : SuggestHint) {
+        if (n < 0 || n >= static_cast<int>(TransBtnArray.size())) {
+            throw HostError("Manager: hint string of level " + std::to_string(chooseLevel) + " names cell " +
+                            std::to_string(n) + " of " + std::to_string(TransBtnArray.size()));
+        }
+        ListObjHint.push_back(ChildObject(TransBtnArray[static_cast<size_t>(n)], 0));
+    }
+}
+
+void Manager::ClearBoardGrid() {
+    for (auto& row : InputObjMath) {
+        for (GameObject*& entry : row) entry = nullptr;
+    }
+}
+
+void Manager::ConvertPositionToArray(float x, float y, GameObject* cell) {
+    const GridPosition p = LocalToGrid(x, y);
+    info = {p.row, p.column};
+    if (!IsOnBoard(p)) {
+        throw HostError("Manager: cell \"" + cell->name() + "\" of level " + std::to_string(chooseLevel) +
+                        " lies off the board");
+    }
+    InputObjMath[p.row][p.column] = cell;
+}
+
+int Manager::CheckElement4Beside(float x, float y, GameObject* cell) {
+    const GridPosition p = LocalToGrid(x, y);
+    info = {p.row, p.column};
+    const int i = p.row;
+    const int j = p.column;
+    int result = Direction::kNone;
+    // Positions outside the board, and objects that are not cells, have no neighbours.
+    if (cell == nullptr || !IsOnBoard(p)) return result;
+    if (j >= 1 && InputObjMath[i][j - 1] == cell) result = Direction::kLeft;
+    if (j <= kBoardColumns - 2 && InputObjMath[i][j + 1] == cell) result = Direction::kRight;
+    if (i >= 1 && InputObjMath[i - 1][j] == cell) result = Direction::kUp;
+    if (i <= kBoardRows - 2 && InputObjMath[i + 1][j] == cell) result = Direction::kDown;
+    return result;
+}
+
+int Manager::CheckElement4BesideBack(GameObject* a, GameObject* b) {
+    const Vec3 pa = a->transform()->localPosition();
+    const Vec3 pb = b->transform()->localPosition();
+    const GridPosition ga = LocalToGrid(pa.x, pa.y);
+    const GridPosition gb = LocalToGrid(pb.x, pb.y);
+    if (ga.column < gb.column) return Direction::kLeft;
+    if (ga.column > gb.column) return Direction::kRight;
+    if (ga.row < gb.row) return Direction::kUp;
+    if (ga.row > gb.row) return Direction::kDown;
+    return Direction::kNone;
+}
+
+}  // namespace tabby

@@ -1,0 +1,74 @@
+// Hints: the paid reveal of the next moves of the stored solution, the free full reveal,
+// and the authoring print of the drawn path.
+
+#include <string>
+
+#include "board/Manager.h"
+#include "board/cell_visual.h"
+#include "board/scene_lookup.h"
+#include "common/progress_keys.h"
+#include "flow/ManagerCanvas.h"
+#include "host/runtime.h"
+#include "host/settings_store.h"
+
+namespace tabby {
+
+using namespace CellVisual;
+
+namespace {
+constexpr int kHintPrice = 50;
+constexpr int kMovesPerHint = 5;
+constexpr float kFirstStepsWait = 0.02f;  // after each of the first three moves
+constexpr float kLaterStepsWait = 0.015f;
+
+void ShowHintMark(GameObject* visual, int child) { ChildObject(ChildObject(visual, kHintLayer), child)->SetActive(true); }
+}  // namespace
+
+void Manager::GetObjHint() {
+    ManagerCanvas& canvas = RequiredInstance(ManagerCanvas::Instance, "ManagerCanvas");
+    if (runtime().services().Get<SettingsStore>().GetInt(ProgressKeys::kHint) < kHintPrice) {
+        canvas.EnbShop();
+        return;
+    }
+    canvas.SetTextHint(kHintPrice);
+    ChangerObjBtnConvertBegine();
+    ResetLevel();
+    StartCoroutine(DelayHint(true));
+}
+
+void Manager::GetObjHint_TayHuongDan() { StartCoroutine(DelayHint(false)); }
+
+Routine Manager::DelayHint(bool isNormal) {
+    const int last = static_cast<int>(ListObjHint.size()) - 1;
+    if (isNormal) {
+        indexHint = indexHint + kMovesPerHint <= last ? indexHint + kMovesPerHint : last;
+    } else {
+        indexHint = last;
+    }
+    if (isTestHint) indexHint = last;
+    // The list and the count are read again at every step: a rebuild in between changes them.
+    for (int i = 0; i < indexHint && i + 1 < static_cast<int>(ListObjHint.size()); ++i) {
+        GameObject* from = ListObjHint[static_cast<size_t>(i)];
+        GameObject* to = ListObjHint[static_cast<size_t>(i + 1)];
+        const Vec3 p = ParentObject(from)->transform()->localPosition();
+        const int d = CheckElement4Beside(p.x, p.y, ParentObject(to));
+        if (d != Direction::kNone) {
+            ShowHintMark(from, kHintDot);
+            ShowHintMark(to, kHintDot);
+            ShowHintMark(from, d);
+            ShowHintMark(to, OppositeDirection(d));
+        }
+        co_await WaitForSeconds{i <= 2 ? kFirstStepsWait : kLaterStepsWait};
+    }
+}
+
+void Manager::ReadHint() {
+    hint.clear();
+    for (const GameObject* visual : BtnGrid) {
+        hint += std::to_string(ParentObject(visual)->transform()->GetSiblingIndex());
+        hint += '-';
+    }
+    runtime().log().Log(hint);
+}
+
+}  // namespace tabby

@@ -1,0 +1,111 @@
+// The path rules: what a touch on a cell visual does to the cat's path.
+
+#include "audio/ManagerMusic.h"
+#include "board/Manager.h"
+#include "board/cell_visual.h"
+#include "board/scene_lookup.h"
+#include "flow/ManagerCanvas.h"
+
+namespace tabby {
+
+namespace {
+int IndexInPath(const std::vector<GameObject*>& path, const GameObject* obj) {
+    for (size_t i = 0; i < path.size(); ++i) {
+        if (path[i] == obj) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void PlayCatMove() { RequiredInstance(ManagerMusic::Instance, "ManagerMusic").CatMove(); }
+}  // namespace
+
+void Manager::SetAddList(GameObject* obj) {
+    if (isWin) return;
+    // No live level (nothing built yet, or a set-up that failed): nothing to draw on.
+    if (BtnGrid.empty()) return;
+    const int n = static_cast<int>(BtnGrid.size());
+    const Vec3 headCell = ParentObject(BtnGrid.back())->transform()->localPosition();
+    const int d = CheckElement4Beside(headCell.x, headCell.y, ParentObject(obj));
+    indexDir = d;
+    if (d != Direction::kNone) {
+        const int index = IndexInPath(BtnGrid, obj);
+        if (index < 0) {
+            ExtendPath(obj, d);
+        } else if (index == n - 2) {
+            StepBack(d);
+        } else {
+            CutBack(index);
+        }
+    }
+    SetCatBody(BtnGrid.size() > 1 ? 0 : 1);
+}
+
+void Manager::ExtendPath(GameObject* obj, int direction) {
+    ChildObject(obj, OppositeDirection(direction))->SetActive(true);
+    SetRotateCat(direction);
+    PlayCatMove();
+    BtnGrid.push_back(obj);
+    ManagerCanvas& canvas = RequiredInstance(ManagerCanvas::Instance, "ManagerCanvas");
+    if (chooseLevel == 1 || chooseLevel == 2) canvas.IntroLevel(-1);
+    // The win is only ever tested here, right after an extension.
+    if (BtnGrid.size() == TransBtnArray.size()) {
+        canvas.WinPanel();
+        isWin = true;
+    }
+    StartWalk();
+    isIdleCat = false;
+    target->SetPosition(obj->transform()->position());
+}
+
+void Manager::StepBack(int direction) {
+    SetDisChildBtn(BtnGrid.back());
+    RemoveFromPath(static_cast<int>(BtnGrid.size()) - 1);
+    PlayCatMove();
+    if (BtnGrid.size() >= 2) {
+        const int e = CheckElement4BesideBack(ParentObject(BtnGrid[BtnGrid.size() - 2]), ParentObject(BtnGrid.back()));
+        indexDir = e;
+        SetRotateCat(OppositeDirection(e));
+    } else {
+        SetRotateCat(OppositeDirection(direction));
+    }
+    StartWalk();
+    isIdleCat = false;
+    target->SetPosition(BtnGrid.back()->transform()->position());
+}
+
+void Manager::CutBack(int index) {
+    indexInList = index;
+    const int n = static_cast<int>(BtnGrid.size());
+    if (index > 0) {
+        const Vec3 before = ParentObject(BtnGrid[static_cast<size_t>(index - 1)])->transform()->localPosition();
+        const int e = CheckElement4Beside(before.x, before.y, ParentObject(BtnGrid[static_cast<size_t>(index)]));
+        indexDir = e;
+        SetRotateCat(e);
+    } else {
+        SetRotateCat(Direction::kDown);
+    }
+    for (int removed = 0; removed < n - 1 - index; ++removed) {
+        SetDisChildBtn(BtnGrid[static_cast<size_t>(index + 1)]);
+        RemoveFromPath(index + 1);
+        PlayCatMove();
+    }
+    // A cut back slides the cat without touching its animation.
+    target->SetPosition(BtnGrid[static_cast<size_t>(index)]->transform()->position());
+}
+
+void Manager::SetDisChildBtn(GameObject* obj) {
+    for (int i = 0; i < CellVisual::kConnectors; ++i) ChildObject(obj, i)->SetActive(false);
+}
+
+void Manager::RemoveFromPath(int index) {
+    // By identity: the first element equal to the one at `index`.
+    const GameObject* element = BtnGrid[static_cast<size_t>(index)];
+    for (auto it = BtnGrid.begin(); it != BtnGrid.end(); ++it) {
+        if (*it == element) {
+            BtnGrid.erase(it);
+            return;
+        }
+    }
+}
+
+}  // namespace tabby

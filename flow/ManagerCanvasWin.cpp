@@ -1,0 +1,146 @@
+// ManagerCanvas: the win sequence, the gift meter and gifts, the banners and the next level.
+#include <algorithm>
+
+#include "audio/ManagerMusic.h"
+#include "board/Manager.h"
+#include "common/progress_keys.h"
+#include "flow/ManagerCanvas.h"
+#include "flow/Perfect.h"
+#include "flow/gift_meter.h"
+#include "flow/progress.h"
+#include "flow/authored_objects.h"
+#include "host/runtime.h"
+#include "host/settings_store.h"
+#include "wallet/ManagerShop.h"
+
+namespace tabby {
+
+namespace {
+constexpr float kPerfectDelay = 0.3f;
+// Star totals at which the rating prompt is offered until it is accepted.
+constexpr int kRatingTotals[] = {15, 50, 100};
+// Children of the banner's graphics holder.
+constexpr int kPerfectGraphic = 0;
+constexpr int kGoGraphic = 1;
+
+// The pack of a level number up to 240 (numbers below 1 count as pack 1, as the lists do).
+int PackUpTo240(int level) { return level <= kLevelsPerPack ? 1 : PackOfLevel(level); }
+}  // namespace
+
+void ManagerCanvas::WinPanel() {
+    int n = indexLevel;
+    if (n <= kLevelCount) {
+        int pack = PackUpTo240(n);
+        int j = n - kLevelsPerPack * (pack - 1);
+        if (j > Progress::SolvedCount(store(), pack)) Progress::WriteAndSave(store(), ProgressKeys::SolvedCountKey(pack), j);
+    }
+    SetPercentGift(Manager::Instance ? Manager::Instance->chooseLevel : indexLevel);
+    lockControl = true;
+    if (managerShop) managerShop->CheckRewardVideo();
+    Invoke("DelayPerfect", kPerfectDelay, [this] { DelayPerfect(); });
+}
+
+void ManagerCanvas::SetPercentGift(int index) {
+    if (index <= kLevelCount) {
+        int pack = PackUpTo240(index);
+        stringLevelSave = std::string(ProgressKeys::SolvedCountKey(pack));
+        // Only the pack's highest solved level can hold a gift not yet granted.
+        if (indexLevel == LevelNumber(pack, Progress::SolvedCount(store(), pack))) SetCheckGift(pack, index);
+    }
+    if (isNotPercent) return;
+    int solved = std::clamp(store().GetInt(stringLevelSave), 0, kLevelsPerPack);
+    auto fraction = GiftMeterFraction(solved);
+    if (fraction) percentCurrent = GiftMeterPercent(*fraction);
+    SetText(textPercentGift, PercentText(percentCurrent));
+}
+
+void ManagerCanvas::SetCheckGift(int index, int indexL) {
+    int j = indexL - kLevelsPerPack * (index - 1);
+    if (!IsGiftLevel(j)) return;
+    std::string_view key = ProgressKeys::GiftKey(index);
+    if (store().GetInt(key) >= j) return;  // granted before
+    // Written before it is shown, so leaving during the animation cannot grant it twice.
+    Progress::WriteAndSave(store(), key, j);
+    SetOpenGift();
+    isNotPercent = true;
+}
+
+void ManagerCanvas::SetOpenGift() {
+    lockNextBtn = true;
+    // Every gift has to be received before it can be closed: closing it earlier would stop
+    // its animation before the coins are added, and the gift is already recorded as granted.
+    isRecived = false;
+    SetActive(objGiftTextNotOpen, false);
+    SetActive(objGiftOpen, true);
+    SetActive(blurNext, true);
+}
+
+void ManagerCanvas::SetCloseGift() {
+    if (!isRecived) return;
+    lockNextBtn = false;
+    isNotPercent = false;
+    SetActive(blurNext, false);
+    SetActive(objGiftOpen, false);
+    SetText(textPercentGift, "0%");
+    SetActive(objGiftTextNotOpen, true);
+}
+
+void ManagerCanvas::DelayPerfect() { SetPerfectFly(); }
+
+Perfect* ManagerCanvas::banner() const { return objGoPerfect ? objGoPerfect->GetComponent<Perfect>() : nullptr; }
+
+// Hiding and showing the banner again restarts its animation with the chosen graphic.
+void ManagerCanvas::PlayBanner(int key) {
+    if (objGoPerfect == nullptr) return;
+    objGoPerfect->SetActive(false);
+    GameObject* graphics = Child(objGoPerfect, 0);
+    Child(graphics, kPerfectGraphic)->SetActive(key == Perfect::kPerfect);
+    Child(graphics, kGoGraphic)->SetActive(key != Perfect::kPerfect);
+    if (Perfect* perfect = banner()) perfect->indexKey = key;
+    objGoPerfect->SetActive(true);
+}
+
+void ManagerCanvas::SetPerfectFly() {
+    PlayBanner(Perfect::kPerfect);
+    if (ManagerMusic::Instance) ManagerMusic::Instance->PerfectSound();
+}
+
+void ManagerCanvas::EndPerfectFly() {
+    int total = Progress::StarTotal(store());
+    indexAmountStar = total;
+    Progress::WriteAndSave(store(), ProgressKeys::kTopStar, total);
+    bool milestone = std::find(std::begin(kRatingTotals), std::end(kRatingTotals), total) != std::end(kRatingTotals);
+    if (milestone && store().GetInt(ProgressKeys::kRatting) == 0) {
+        OpenRatting();
+        return;
+    }
+    if (ManagerMusic::Instance) ManagerMusic::Instance->WinSound();
+    SetActive(objWin, true);
+}
+
+void ManagerCanvas::NextLevel() { StartCoroutine(NextLevelNextFrame()); }
+
+Routine ManagerCanvas::NextLevelNextFrame() {
+    co_await NextFrame{};
+    if (lockNextBtn) co_return;  // a gift is open
+    ++indexLevel;
+    if (indexLevel > kLevelCount) {
+        BackLevelGameFromGamePlay();
+        co_return;
+    }
+    SetActive(objWin, false);
+    if (Manager::Instance) Manager::Instance->NextLevel();
+}
+
+void ManagerCanvas::SetGoFly() { PlayBanner(Perfect::kGo); }
+
+void ManagerCanvas::EndGoFly() { lockControl = false; }
+
+void ManagerCanvas::SetNextLevel() {
+    lockControl = false;
+    SetGoFly();
+}
+
+void ManagerCanvas::OpenRatting() { SetActive(objRatting, true); }
+
+}  // namespace tabby

@@ -1,0 +1,33 @@
+#include "flow/gift_meter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace tabby {
+
+bool IsGiftLevel(int numberInPack) {
+    return std::find(kGiftLevels.begin(), kGiftLevels.end(), numberInPack) != kGiftLevels.end();
+}
+
+std::optional<float> GiftMeterFraction(int solvedCount) {
+    int from = 0;  // the segment starts at the previous gift level
+    for (int gift : kGiftLevels) {
+        if (solvedCount < gift) return static_cast<float>(solvedCount - from) / static_cast<float>(gift - from);
+        from = gift;
+    }
+    return std::nullopt;
+}
+
+float GiftMeterPercent(float fraction) {
+    // nearbyint rounds in the default mode: to nearest, ties to even.
+    return static_cast<float>(std::nearbyint(static_cast<double>(fraction) * 1000.0) / 10.0);
+}
+
+std::string PercentText(float percent) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%g%%", static_cast<double>(percent));
+    return buffer;
+}
+
+}  // namespace tabby

@@ -1,0 +1,20 @@
+#include "platform/local/local_services.h"
+
+#include "host/runtime.h"
+#include "platform/local/overlay_toast.h"
+
+namespace tabby {
+
+LocalServices::LocalServices(Runtime& runtime, const WallClock& clock, const LocalServicesOptions& options)
+    : analytics_(options.dataDir + "/analytics.jsonl", clock),
+      links_(options.linkOpener),
+      video_(RewardedVideoSimulator::Create(runtime, options.video)),
+      toast_(OverlayToast::Create(runtime)) {
+    Services& services = runtime.services();
+    services.Provide<AnalyticsSink>(&analytics_);
+    services.Provide<LinkOpener>(&links_);
+    services.Provide<AdvertisingService>(video_);
+    services.Provide<Toast>(toast_);
+}
+
+}  // namespace tabby

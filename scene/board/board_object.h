@@ -1,0 +1,22 @@
+#pragma once
+// The board as authored in the play scene: the board controller with its fields, the parent
+// of the level instance and its anchor, the pool of free cell visuals, the cat head and its
+// target.
+
+#include <vector>
+
+namespace tabby {
+
+class GameObject;
+class Manager;
+class Runtime;
+
+// World placement of the board: the 7 x 9 cells fit the play camera with room for the
+// title above and the buttons below.
+inline constexpr float kBoardScale = 0.9f;
+inline constexpr float kBoardCentreY = -0.3f;
+inline constexpr float kCatSpeed = 12.0f;  // world units per second
+
+Manager* BuildBoard(Runtime& runtime, std::vector<GameObject*> levelObjects);
+
+}  // namespace tabby

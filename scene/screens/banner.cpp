@@ -1,0 +1,51 @@
+// The banner: "Perfect!" after a win, "Go!" at a level start. Its animation plays each time
+// it is shown, on game time, so it waits while the game is paused.
+#include <memory>
+
+#include "flow/ManagerCanvas.h"
+#include "flow/Perfect.h"
+#include "host/runtime.h"
+#include "host/ui_graphics.h"
+#include "scene/screens/clips.h"
+#include "scene/screens/screens.h"
+#include "scene/screens/ui_kit.h"
+
+namespace tabby {
+
+namespace {
+constexpr float kBannerSeconds = 1.2f;
+constexpr float kGoSoundAt = 0.15f;
+
+std::shared_ptr<AnimationClip> BannerClip() {
+    auto clip = std::make_shared<AnimationClip>();
+    clip->name = "Banner";
+    clip->length = kBannerSeconds;
+    // Pops in, holds, and flies up, shrinking away.
+    for (auto axis : {AnimatedProperty::ScaleX, AnimatedProperty::ScaleY}) {
+        clip->tracks.push_back(MakeTrack({0}, axis, {{0, 0.2f}, {0.2f, 1.1f}, {0.3f, 1}, {0.9f, 1}, {kBannerSeconds, 0}}));
+    }
+    clip->tracks.push_back(MakeTrack({0}, AnimatedProperty::PositionY, {{0, 0}, {0.9f, 0}, {kBannerSeconds, 500}}));
+    clip->events.push_back(MakeEvent(kGoSoundAt, "GoSound", [](GameObject& o) { o.GetComponent<Perfect>()->GoSound(); }));
+    clip->events.push_back(MakeEvent(kBannerSeconds, "SetKey", [](GameObject& o) { o.GetComponent<Perfect>()->SetKey(); }));
+    return clip;
+}
+
+void BuildGraphic(Runtime& rt, Transform* parent, const char* name, const char* sprite, const char* word) {
+    Image* ribbon = MakeImage(rt, parent, name, sprite, {0, 0}, {1000, 280});
+    Text* text = MakeText(rt, ribbon->transform(), "Word", word, {0, 0}, {900, 200}, 120);
+    text->color = {1, 1, 1, 1};
+}
+}  // namespace
+
+void BuildBanner(const ScreenContext& c) {
+    GameObject* banner = MakeNode(c.runtime, c.canvas, "Banner", {0, 200}, {1000, 280});
+    GameObject* graphics = MakeCover(c.runtime, banner->transform(), "Graphics");
+    BuildGraphic(c.runtime, graphics->transform(), "PerfectGraphic", "banner_perfect", "Perfect!");
+    BuildGraphic(c.runtime, graphics->transform(), "GoGraphic", "banner_go", "Go!");
+    banner->AddComponent<Perfect>();
+    AddOneClipAnimator(banner, BannerClip());
+    banner->SetActive(false);
+    c.screens.objGoPerfect = banner;
+}
+
+}  // namespace tabby

@@ -1,0 +1,52 @@
+// The play screen over the board: level title, intro overlays of levels 1 and 2, the coin
+// counter, and the hint, reload, pause and shop buttons. Nothing here covers the board.
+#include "board/CheckCameraSize.h"
+#include "board/Manager.h"
+#include "board/TayHuongDan.h"
+#include "flow/ManagerCanvas.h"
+#include "flow/SystemBack.h"
+#include "host/button.h"
+#include "host/runtime.h"
+#include "host/ui_graphics.h"
+#include "scene/screens/screens.h"
+#include "scene/screens/ui_kit.h"
+
+namespace tabby {
+
+namespace {
+// An intro overlay: the paw traces the solution (the tutorial hand reveals it) with a tip.
+GameObject* BuildIntro(Runtime& rt, Transform* parent, const char* name, const char* tip) {
+    GameObject* intro = MakeCover(rt, parent, name);
+    MakeImage(rt, intro->transform(), "Paw", "tutorial_paw", {260, -560}, {220, 220});
+    MakeText(rt, intro->transform(), "Tip", tip, {0, -760}, {1000, 140}, 56);
+    intro->AddComponent<TayHuongDan>();
+    intro->SetActive(false);
+    return intro;
+}
+}  // namespace
+
+void BuildPlayScreen(const ScreenContext& c) {
+    GameObject* screen = MakeCover(c.runtime, c.canvas, "GamePlay");
+    screen->SetTag("PanelGamePlay");  // the board takes touches through this screen, not through other UI
+    screen->AddComponent<CheckCameraSize>();
+    screen->AddComponent<SystemBack>()->indexType = SystemBack::kOpenPause;
+    Transform* t = screen->transform();
+    ManagerCanvas& screens = c.screens;
+    screens.objGamePlay = screen;
+    screens.namelevelGamePlaytext = MakeText(c.runtime, t, "TextLevelName", "", {0, 820}, {600, 120}, 80);
+    screens.btnEnbPauseGamePlay = MakeButton(c.runtime, t, "BtnPause", "icon_pause", {-430, 820}, {160, 160});
+    MakeImage(c.runtime, t, "CoinIcon", "icon_coin", {200, 680}, {120, 120});
+    screens.textHint = MakeText(c.runtime, t, "TextHint", "", {330, 680}, {200, 100}, 64);
+    screens.btnPlusShop = MakeButton(c.runtime, t, "BtnPlusShop", "icon_shop", {460, 680}, {120, 120});
+    screens.objIntroLevel1 = BuildIntro(c.runtime, t, "Intro1", "Slide from the cat over every cell");
+    screens.objIntroLevel2 = BuildIntro(c.runtime, t, "Intro2", "Cover every cell in one stroke");
+
+    MakeButton(c.runtime, t, "BtnHint", "icon_hint", {0, -820}, {160, 160})->onClick().AddListener([] {
+        if (Manager::Instance) Manager::Instance->GetObjHint();
+    });
+    screens.btnReload = MakeButton(c.runtime, t, "BtnReload", "icon_reload", {-300, -820}, {160, 160});
+    screens.btnShop = MakeButton(c.runtime, t, "BtnShop", "icon_shop", {300, -820}, {160, 160});
+    screen->SetActive(false);
+}
+
+}  // namespace tabby

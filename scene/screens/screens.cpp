@@ -1,0 +1,20 @@
+#include "scene/screens/screens.h"
+
+namespace tabby {
+
+void BuildScreens(const ScreenContext& context) {
+    BuildStartScreen(context);
+    BuildPackMenu(context);
+    BuildLevelSelect(context);
+    BuildPlayScreen(context);
+    BuildBanner(context);
+    BuildWinPanel(context);
+    BuildRatingPrompt(context);
+    BuildPausePanel(context);
+    BuildShopPanel(context);
+    BuildRewardPanel(context);
+    BuildLeavePrompt(context);
+    BuildFadeOverlay(context);
+}
+
+}  // namespace tabby

@@ -1,0 +1,76 @@
+#include "scene/screens/ui_kit.h"
+
+#include <utility>
+
+#include "host/button.h"
+#include "host/runtime.h"
+#include "host/ui_graphics.h"
+#include "host/ui_rect.h"
+
+namespace tabby {
+
+namespace {
+const Color kDim{0, 0, 0, 0.55f};
+const Color kInk{0.25f, 0.2f, 0.3f, 1};
+}  // namespace
+
+GameObject* MakeNode(Runtime& runtime, Transform* parent, std::string name, Vec2 position, Vec2 size) {
+    GameObject* object = runtime.CreateObject(std::move(name), parent);
+    object->AddComponent<UiRect>()->SetFixed({0.5f, 0.5f}, size);
+    object->transform()->SetLocalPosition({position.x, position.y, 0});
+    return object;
+}
+
+GameObject* MakeCover(Runtime& runtime, Transform* parent, std::string name) {
+    GameObject* object = runtime.CreateObject(std::move(name), parent);
+    object->AddComponent<UiRect>()->SetStretch();
+    return object;
+}
+
+Image* AddImage(GameObject* object, std::string sprite, bool raycastTarget) {
+    Image* image = object->AddComponent<Image>();
+    image->sprite = std::move(sprite);
+    image->raycastTarget = raycastTarget;
+    return image;
+}
+
+Image* MakeImage(Runtime& runtime, Transform* parent, std::string name, std::string sprite, Vec2 position, Vec2 size,
+                 bool raycastTarget) {
+    return AddImage(MakeNode(runtime, parent, std::move(name), position, size), std::move(sprite), raycastTarget);
+}
+
+Text* MakeText(Runtime& runtime, Transform* parent, std::string name, std::string text, Vec2 position, Vec2 size,
+               int fontSize) {
+    Text* label = MakeNode(runtime, parent, std::move(name), position, size)->AddComponent<Text>();
+    label->text = std::move(text);
+    label->font = kGameFont;
+    label->fontSize = fontSize;
+    label->color = kInk;
+    label->raycastTarget = false;
+    return label;
+}
+
+Button* MakeButton(Runtime& runtime, Transform* parent, std::string name, std::string sprite, Vec2 position, Vec2 size,
+                   std::string label) {
+    GameObject* object = MakeNode(runtime, parent, std::move(name), position, size);
+    AddImage(object, std::move(sprite), /*raycastTarget=*/true);
+    Button* button = object->AddComponent<Button>();
+    if (!label.empty()) {
+        Text* word = MakeText(runtime, object->transform(), "Label", std::move(label), {0, 0}, size, 64);
+        word->color = {1, 1, 1, 1};
+    }
+    return button;
+}
+
+GameObject* MakeModalPanel(Runtime& runtime, Transform* parent, std::string name, std::string frameSprite,
+                           Vec2 frameSize) {
+    GameObject* cover = MakeCover(runtime, parent, std::move(name));
+    Image* dim = AddImage(cover, "", /*raycastTarget=*/true);
+    dim->color = kDim;
+    MakeImage(runtime, cover->transform(), "Frame", std::move(frameSprite), {0, 0}, frameSize, /*raycastTarget=*/true);
+    return cover;
+}
+
+Transform* PanelFrame(GameObject* modal) { return modal->transform()->GetChild(0); }
+
+}  // namespace tabby

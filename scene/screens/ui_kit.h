@@ -1,0 +1,41 @@
+#pragma once
+// Small builders for the authored user interface: screens, panels, images, texts and buttons
+// on the 1080 x 1920 canvas. Positions are canvas units from the parent's centre.
+
+#include <string>
+
+#include "host/math.h"
+
+namespace tabby {
+
+class Button;
+class GameObject;
+class Image;
+class Runtime;
+class Text;
+class Transform;
+
+inline constexpr const char* kGameFont = "Quicksand-Bold";
+
+// An element of `size` centred at `position` in its parent.
+GameObject* MakeNode(Runtime& runtime, Transform* parent, std::string name, Vec2 position, Vec2 size);
+// An element covering its parent.
+GameObject* MakeCover(Runtime& runtime, Transform* parent, std::string name);
+
+Image* AddImage(GameObject* object, std::string sprite, bool raycastTarget = false);
+Image* MakeImage(Runtime& runtime, Transform* parent, std::string name, std::string sprite, Vec2 position, Vec2 size,
+                 bool raycastTarget = false);
+Text* MakeText(Runtime& runtime, Transform* parent, std::string name, std::string text, Vec2 position, Vec2 size,
+               int fontSize);
+// An image that takes clicks, with an optional word written on it.
+Button* MakeButton(Runtime& runtime, Transform* parent, std::string name, std::string sprite, Vec2 position, Vec2 size,
+                   std::string label = {});
+
+// A modal panel: a dimmed cover that keeps touches from the screens below, with a framed
+// panel in the middle. Returns the cover (the object that is shown and hidden); the frame is
+// its child 0.
+GameObject* MakeModalPanel(Runtime& runtime, Transform* parent, std::string name, std::string frameSprite,
+                           Vec2 frameSize);
+Transform* PanelFrame(GameObject* modal);
+
+}  // namespace tabby

@@ -1,0 +1,146 @@
+// The cat: the tail and the head after the first move, the walk at `speed`, and the idle
+// countdown after arrival.
+
+#include "host/animator.h"
+#include "tests/board/board_fixture.h"
+
+namespace tabby::testing {
+namespace {
+
+class CatTest : public BoardTest {
+protected:
+    void StartCorridor(float speed) {
+        random.Queue(1);  // skin 1
+        Start({Square(1), Square(2), Corridor(3)}, [speed](Manager& m) { m.speed = speed; });
+        Load(3);
+    }
+    Animator& SkinAnimator() {
+        return *manager().transCat->GetChild(manager().indexTypeCat)->gameObject()->GetComponent<Animator>();
+    }
+    int AnimationIndex() { return SkinAnimator().GetInteger("Index"); }
+    float DistanceToTarget() {
+        const Vec3 d = manager().target->position() - manager().transCat->position();
+        return Vec2{d.x, d.y}.Length();
+    }
+    GameObject* StartPiece() { return manager().BtnGrid.front()->transform()->GetChild(4)->gameObject(); }
+};
+
+TEST_F(CatTest, TheFirstMoveShowsTheTailAndTheTurnedHeadOnTheStartCell) {
+    StartCorridor(5);
+    const Vec3 start = VisualAt(At(4, 1))->transform()->position();
+    Drag({At(4, 1), At(4, 2)});
+    // The drag's frame has walked the head one step already; look at the state the touch left.
+    GameObject* resting = StartPiece()->transform()->GetChild(0)->gameObject();
+    GameObject* tail = StartPiece()->transform()->GetChild(1)->gameObject();
+    EXPECT_FALSE(resting->activeSelf());
+    EXPECT_TRUE(tail->activeSelf());
+    GameObject* right = tail->transform()->GetChild(1)->gameObject();
+    EXPECT_TRUE(right->activeSelf());
+    for (int skin = 0; skin < 3; ++skin) EXPECT_EQ(right->transform()->GetChild(skin)->gameObject()->activeSelf(), skin == 1);
+    EXPECT_TRUE(manager().transCat->gameObject()->activeSelf());
+    EXPECT_FLOAT_EQ(manager().transCat->localEulerAngles().z, 90);
+    EXPECT_EQ(manager().target->position(), VisualAt(At(4, 2))->transform()->position());
+    EXPECT_GT(manager().transCat->position().x, start.x);
+    EXPECT_FLOAT_EQ(manager().transCat->position().y, start.y);
+    // The head was hidden when the walk was asked for, so its animator starts from its default.
+    EXPECT_EQ(AnimationIndex(), 0);
+    Drag({At(4, 2), At(4, 3)});
+    EXPECT_EQ(AnimationIndex(), 1) << "with the head shown, a move sets the walk";
+}
+
+TEST_F(CatTest, SteppingBackToTheStartHidesTheHeadAndShowsTheRestingCat) {
+    StartCorridor(5);
+    Drag({At(4, 1), At(4, 2), At(4, 1)});
+    EXPECT_FALSE(manager().transCat->gameObject()->activeSelf());
+    EXPECT_TRUE(StartPiece()->transform()->GetChild(0)->gameObject()->activeSelf());
+    EXPECT_FALSE(StartPiece()->transform()->GetChild(1)->gameObject()->activeSelf());
+}
+
+TEST_F(CatTest, TheHeadWalksAtSpeedWithoutOvershootingAndIgnoresTinyGaps) {
+    StartCorridor(5);
+    RunFrames(20);
+    const Vec3 from = manager().transCat->position();
+    manager().target->SetPosition(from + Vec3{0.5f, 0, 0});
+    for (int frame = 1; frame <= 4; ++frame) {
+        RunFrames(1);
+        EXPECT_NEAR(manager().transCat->position().x - from.x, 0.1f * static_cast<float>(frame), 1e-4) << frame;
+    }
+    RunFrames(1);
+    EXPECT_EQ(manager().transCat->position(), manager().target->position()) << "there after five frames";
+    RunFrames(3);
+    EXPECT_EQ(manager().transCat->position(), manager().target->position()) << "and stays";
+
+    const Vec3 here = manager().transCat->position();
+    manager().target->SetPosition(here + Vec3{0.009f, 0.012f, 0});  // 0.015 away
+    RunFrames(5);
+    EXPECT_EQ(manager().transCat->position(), here);
+    EXPECT_NEAR(manager().xDistance, 0.015f, 1e-5);
+}
+
+TEST_F(CatTest, TheHeadGoesIdleAboutAFifthOfASecondAfterArrivingAndStaysIdle) {
+    StartCorridor(100);  // one frame per cell
+    Drag({At(4, 1), At(4, 2), At(4, 3)});
+    EXPECT_EQ(AnimationIndex(), 1);
+    RunFrames(1);
+    ASSERT_LT(DistanceToTarget(), 0.02f);
+    RunFrames(5);  // 0.1 s after arrival
+    EXPECT_EQ(AnimationIndex(), 1);
+    RunFrames(10);  // 0.3 s
+    EXPECT_EQ(AnimationIndex(), 0);
+
+    // While it rests, the idle value is set again every 0.2 s or so.
+    SkinAnimator().SetInteger("Index", 1);
+    RunFrames(13);
+    EXPECT_EQ(AnimationIndex(), 0);
+}
+
+TEST_F(CatTest, TheWalkKeepsGoingWithoutAnIdleCountdownOnTheWay) {
+    StartCorridor(2);  // 0.45 s per cell
+    Drag({At(4, 1), At(4, 2), At(4, 3)});
+    ASSERT_EQ(AnimationIndex(), 1);
+    for (int frame = 0; frame < 30; ++frame) {  // 0.6 s, well past the idle delay
+        RunFrames(1);
+        ASSERT_GT(DistanceToTarget(), 0.02f);
+        EXPECT_EQ(AnimationIndex(), 1) << "frame " << frame;
+        EXPECT_FALSE(manager().isIdleCat);
+    }
+}
+
+TEST_F(CatTest, SetIdleCatStartsTheCountdownEvenOnTheWay) {
+    StartCorridor(2);
+    Drag({At(4, 1), At(4, 2), At(4, 3)});
+    manager().SetIdleCat();
+    RunFrames(12);  // 0.24 s, still walking
+    ASSERT_GT(DistanceToTarget(), 0.02f);
+    EXPECT_EQ(AnimationIndex(), 0);
+    EXPECT_FALSE(manager().isIdleCat) << "the countdown ran out and ended";
+}
+
+TEST_F(CatTest, ACutBackSlidesTheCatWithoutTouchingTheIdleCountdown) {
+    random.Queue(0);
+    Start({Square(1), Square(2), NineCells(3)}, [](Manager& m) { m.speed = 100; });
+    Load(3);
+    Drag({At(2, 2), At(2, 3), At(3, 3), At(3, 2)});
+    RunFrames(4);  // arrived, idle countdown running
+    ASSERT_TRUE(manager().isIdleCat);
+    Drag({At(3, 2), At(2, 2)});  // cut back to the start cell
+    EXPECT_TRUE(manager().isIdleCat) << "a cut back leaves the countdown running";
+    EXPECT_EQ(manager().target->position(), VisualAt(At(2, 2))->transform()->position());
+
+    Drag({At(2, 2), At(2, 3)});  // a move starts the walk and ends the countdown
+    EXPECT_FALSE(manager().isIdleCat);
+}
+
+TEST_F(CatTest, TheStartPieceCarriesTheSkinOfItsLevel) {
+    random.Queue(2);
+    Start({Square(1), Square(2), Corridor(3)});
+    Load(3);
+    GameObject* tail = StartPiece()->transform()->GetChild(1)->gameObject();
+    for (int d = 0; d < 4; ++d) {
+        Transform* direction = tail->transform()->GetChild(d);
+        for (int skin = 0; skin < 3; ++skin) EXPECT_EQ(direction->GetChild(skin)->gameObject()->activeSelf(), skin == 2);
+    }
+}
+
+}  // namespace
+}  // namespace tabby::testing
