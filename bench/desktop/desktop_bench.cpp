@@ -5,27 +5,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <new>
 #include <string>
 
 #include "bench/desktop/play_screen.h"
+#include "bench/support/heap_allocations.h"
 #include "platform/sdl/sdl_platform.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace tabby {
 namespace {
@@ -75,10 +61,10 @@ void BM_PlayScreenFrame(benchmark::State& state) {
     if (!platform) return;
     bench::BuildPlayScreen(runtime);
     for (int i = 0; i < 10; ++i) platform->RunFrame(1.0 / 60);  // rasters made and settled
-    const long before = allocations.load();
+    const long before = bench::HeapAllocations();
     for (auto _ : state) platform->RunFrame(1.0 / 60);
     state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(allocations.load() - before), benchmark::Counter::kAvgIterations);
+        benchmark::Counter(static_cast<double>(bench::HeapAllocations() - before), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_PlayScreenFrame)->Unit(benchmark::kMillisecond);
 
