@@ -2,19 +2,25 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "host/runtime.h"
 #include "platform/headless/clocks.h"
 #include "platform/headless/randoms.h"
+#include "platform/local/local_services.h"
+#include "platform/remote_settings/local_remote_settings.h"
 #include "platform/sdl/data_directory.h"
 #include "platform/sdl/script_player.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/storage/sqlite_settings_store.h"
+#include "scene/gameplay_scene.h"
+#include "scene/screens/loading_scene.h"
 
 namespace {
 
@@ -29,20 +35,69 @@ struct Flags {
     int height = 0;
 };
 
+// Everything the game runs on. Members go in reverse order: the platform first, then the
+// runtime, whose teardown still calls into the services declared before it.
+struct Game {
+    explicit Game(const std::filesystem::path& data)
+        : remote((data / "remote_settings.json").string()), random(static_cast<std::uint32_t>(std::time(nullptr))) {}
+
+    std::unique_ptr<tabby::SqliteSettingsStore> store;
+    tabby::LocalRemoteSettings remote;
+    tabby::SystemWallClock clock;
+    tabby::SeededRandom random;
+    std::optional<tabby::LocalServices> local;
+    tabby::Runtime runtime;
+    std::unique_ptr<tabby::SdlPlatform> platform;
+};
+
 int Fail(const std::string& message) {
     std::fprintf(stderr, "tabby: %s\n", message.c_str());
     return 1;
 }
 
-// The first scene of the game: the loading screen, or else the game screen.
-void StartFirstScene(tabby::Runtime& runtime) {
-    for (const char* scene : {"Loading", "GamePlay"}) {
-        if (runtime.scenes().IsRegistered(scene)) {
-            runtime.scenes().LoadScene(scene);
-            return;
-        }
+// Settings store, services, scenes and the platform, wired into one runtime.
+tabby::Result<std::unique_ptr<Game>> StartGame(const Flags& flags) {
+    auto dataDir = flags.dataDir.empty() ? tabby::DefaultDataDirectory(tabby::CurrentEnvironment())
+                                         : tabby::Result<std::string>(flags.dataDir);
+    if (!dataDir) return tabby::Error{dataDir.error()};
+    auto folder = tabby::EnsureDirectory(dataDir.value());
+    if (!folder) return tabby::Error{folder.error()};
+    const std::filesystem::path data(folder.value());
+    auto store = tabby::SqliteSettingsStore::Open((data / "settings.sqlite").string());
+    if (!store) return tabby::Error{store.error()};
+
+    auto game = std::make_unique<Game>(data);
+    game->store = std::move(store).value();
+    tabby::Runtime& runtime = game->runtime;
+    runtime.log().SetEcho(true);
+    tabby::Services& services = runtime.services();
+    services.Provide<tabby::SettingsStore>(game->store.get());
+    services.Provide<tabby::WallClock>(&game->clock);
+    services.Provide<tabby::RandomSource>(&game->random);
+    services.Provide<tabby::RemoteSettings>(&game->remote);
+    if (std::filesystem::exists(game->remote.path())) {
+        if (auto error = game->remote.Reload()) runtime.log().LogWarning("Remote settings not read: " + error->message);
     }
-    runtime.log().LogWarning("No scene is registered: showing an empty screen");
+    tabby::LocalServicesOptions local;
+    local.dataDir = folder.value();
+    game->local.emplace(runtime, game->clock, local);
+
+    tabby::RegisterLoadingScene(runtime);
+    if (auto error = tabby::RegisterGamePlayScene(runtime, flags.assetsDir, tabby::ServiceLinks{})) return *error;
+
+    tabby::SdlPlatformOptions options;
+    options.headless = flags.headless;
+    options.assetsDir = flags.assetsDir;
+    options.width = flags.width;
+    options.height = flags.height;
+    if (auto cache = tabby::DefaultCacheDirectory(tabby::CurrentEnvironment())) {
+        options.rasterCacheDir = cache.value() + "/rasters";
+    }
+    auto platform = tabby::SdlPlatform::Create(runtime, options);
+    if (!platform) return tabby::Error{platform.error()};
+    game->platform = std::move(platform).value();
+    runtime.scenes().LoadScene(tabby::kLoadingScene);
+    return game;
 }
 
 int RunHeadless(tabby::SdlPlatform& platform, const Flags& flags) {
@@ -72,7 +127,7 @@ int main(int argc, char** argv) {
     app.add_option("--script", flags.script, "Headless: play a script of taps, drags, back presses and waits")
         ->check(CLI::ExistingFile);
     app.add_option("--data-dir", flags.dataDir, "Where settings are kept (default $XDG_DATA_HOME/tabby)");
-    app.add_option("--assets", flags.assetsDir, "The art, font and sound folder")->check(CLI::ExistingDirectory);
+    app.add_option("--assets", flags.assetsDir, "The art, font, sound and level folder")->check(CLI::ExistingDirectory);
     app.add_option("--width", flags.width, "Window width (headless: pixels, default 1080)")->check(CLI::Range(90, 8192));
     app.add_option("--height", flags.height, "Window height (headless: pixels, default 1920)")->check(CLI::Range(160, 8192));
     CLI11_PARSE(app, argc, argv);
@@ -80,40 +135,15 @@ int main(int argc, char** argv) {
         return Fail("--screenshot and --script need --headless");
     }
 
-    auto dataDir = flags.dataDir.empty() ? tabby::DefaultDataDirectory(tabby::CurrentEnvironment())
-                                         : tabby::Result<std::string>(flags.dataDir);
-    if (!dataDir) return Fail(dataDir.error());
-    auto folder = tabby::EnsureDirectory(dataDir.value());
-    if (!folder) return Fail(folder.error());
-    auto store = tabby::SqliteSettingsStore::Open((std::filesystem::path(folder.value()) / "settings.sqlite").string());
-    if (!store) return Fail(store.error());
-
-    tabby::Runtime runtime;
-    runtime.log().SetEcho(true);
-    tabby::SystemWallClock clock;
-    tabby::SeededRandom random(static_cast<std::uint32_t>(std::time(nullptr)));
-    runtime.services().Provide<tabby::SettingsStore>(store.value().get());
-    runtime.services().Provide<tabby::WallClock>(&clock);
-    runtime.services().Provide<tabby::RandomSource>(&random);
-
-    tabby::SdlPlatformOptions options;
-    options.headless = flags.headless;
-    options.assetsDir = flags.assetsDir;
-    if (auto cache = tabby::DefaultCacheDirectory(tabby::CurrentEnvironment())) {
-        options.rasterCacheDir = cache.value() + "/rasters";
-    }
-    options.width = flags.width;
-    options.height = flags.height;
-    auto platform = tabby::SdlPlatform::Create(runtime, options);
-    if (!platform) return Fail(platform.error());
-
-    StartFirstScene(runtime);
+    auto game = StartGame(flags);
+    if (!game) return Fail(game.error());
+    Game& g = *game.value();
     int status = 0;
     if (flags.headless) {
-        status = RunHeadless(*platform.value(), flags);
+        status = RunHeadless(*g.platform, flags);
     } else {
-        platform.value()->RunUntilQuit();
+        g.platform->RunUntilQuit();
     }
-    if (auto error = store.value()->Flush()) return Fail("settings not saved: " + error->message);
+    if (auto error = g.store->Flush()) return Fail("settings not saved: " + error->message);
     return status;
 }
