@@ -7,11 +7,20 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "bench/desktop/play_screen.h"
 #include "bench/support/heap_allocations.h"
+#include "flow/ManagerCanvas.h"
+#include "platform/headless/clocks.h"
+#include "platform/headless/randoms.h"
+#include "platform/local/local_services.h"
+#include "platform/sdl/script_player.h"
 #include "platform/sdl/sdl_platform.h"
+#include "platform/storage/memory_settings_store.h"
+#include "scene/gameplay_scene.h"
+#include "scene/screens/loading_scene.h"
 
 namespace tabby {
 namespace {
@@ -29,31 +38,121 @@ std::unique_ptr<SdlPlatform> StartHeadless(Runtime& runtime, benchmark::State& s
     return std::move(platform).value();
 }
 
-// From nothing to the first drawn frame of the play screen: SDL, window, fonts, audio,
-// the scene, and the first rasterisation of every sprite and text on it. Argument 0: the
-// first run ever; 1: a later run, whose big rasters come from the disk cache.
+std::string RasterCache(const benchmark::State& state) {
+    return state.range(0) == 0 ? "" : (std::filesystem::temp_directory_path() / "tabby-bench-rasters").string();
+}
+
+// Times `startUp` (which returns false after reporting an error). Closing down (the audio
+// thread's last buffer) is not start-up, so `startUp` pauses the timing for it. With a raster
+// cache, a run before the timed ones fills it, as an earlier start of the game would have.
+template <class StartUp>
+void TimeStartUps(benchmark::State& state, StartUp startUp) {
+    if (state.range(0) != 0 && !startUp(false)) return;
+    for (auto _ : state) {
+        if (!startUp(true)) return;
+    }
+}
+
+// From nothing to the first drawn frame of the stand-in play screen: SDL, window, fonts,
+// audio, the scene, and the first rasterisation of every sprite and text on it. Argument 0:
+// the first run ever; 1: a later run, whose big rasters come from the disk cache.
 void BM_StartUpToFirstInteractiveFrame(benchmark::State& state) {
-    const std::string cache = state.range(0) == 0 ? "" : (std::filesystem::temp_directory_path() / "tabby-bench-rasters").string();
-    const auto startUp = [&state, &cache](bool timed) {
+    const std::string cache = RasterCache(state);
+    TimeStartUps(state, [&](bool timed) {
         auto runtime = std::make_unique<Runtime>();
         auto platform = StartHeadless(*runtime, state, cache);
         if (!platform) return false;
         runtime->scenes().Register("GamePlay", [](Runtime& r) { bench::BuildPlayScreen(r); });
         runtime->scenes().LoadScene("GamePlay");
         platform->RunFrame(1.0 / 60);
-        benchmark::DoNotOptimize(runtime->time().frameCount());
-        if (timed) state.PauseTiming();  // closing down (the audio thread's last buffer) is not start-up
+        if (timed) state.PauseTiming();
         platform.reset();
         runtime.reset();
         if (timed) state.ResumeTiming();
         return true;
-    };
-    if (!cache.empty() && !startUp(false)) return;  // the run before, which fills the cache
-    for (auto _ : state) {
-        if (!startUp(true)) return;
-    }
+    });
 }
 BENCHMARK(BM_StartUpToFirstInteractiveFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The game as the executable wires it, with stand-in services, on the headless platform.
+struct HeadlessGame {
+    HeadlessGame(benchmark::State& state, const std::string& rasterCache) {
+        const auto data = std::filesystem::temp_directory_path() / "tabby-bench-data";
+        std::filesystem::create_directories(data);
+        runtime = std::make_unique<Runtime>();
+        runtime->services().Provide<SettingsStore>(&store);
+        runtime->services().Provide<RandomSource>(&random);
+        runtime->services().Provide<WallClock>(&clock);
+        LocalServicesOptions options;
+        options.dataDir = data.string();
+        local.emplace(*runtime, clock, options);
+        platform = StartHeadless(*runtime, state, rasterCache);
+        if (!platform) return;
+        RegisterLoadingScene(*runtime);
+        if (auto error = RegisterGamePlayScene(*runtime, TABBY_ASSETS_DIR, ServiceLinks{})) {
+            state.SkipWithError(error->message.c_str());
+            platform.reset();
+        }
+    }
+    // Runs frames from the loading scene until the start screen has drawn; the frame count.
+    int StartToStartScreen() {
+        runtime->scenes().LoadScene(kLoadingScene);
+        int frames = 1;
+        for (; frames < 600 && !(ManagerCanvas::Instance && !ManagerCanvas::Instance->Level.empty()); ++frames) {
+            platform->RunFrame(1.0 / 60);
+        }
+        platform->RunFrame(1.0 / 60);
+        return frames;
+    }
+    void Close() {
+        platform.reset();
+        runtime.reset();
+    }
+
+    MemorySettingsStore store;
+    ScriptedRandom random;
+    ManualWallClock clock;
+    std::optional<LocalServices> local;
+    std::unique_ptr<Runtime> runtime;
+    std::unique_ptr<SdlPlatform> platform;
+};
+
+// The game itself from nothing to its start screen taking taps: the loading scene, the play
+// scene with its 240 levels and all its screens, and the start screen's first frame.
+void BM_GameStartUpToStartScreen(benchmark::State& state) {
+    const std::string cache = RasterCache(state);
+    TimeStartUps(state, [&](bool timed) {
+        HeadlessGame game(state, cache);
+        if (!game.platform) return false;
+        state.counters["frames"] = game.StartToStartScreen();
+        if (timed) state.PauseTiming();
+        game.Close();
+        if (timed) state.ResumeTiming();
+        return true;
+    });
+}
+BENCHMARK(BM_GameStartUpToStartScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A frame of the game's play screen on level 1, its intro paw tracing the solution.
+void BM_GamePlayScreenFrame(benchmark::State& state) {
+    HeadlessGame game(state, "");
+    if (!game.platform) return;
+    game.StartToStartScreen();
+    ScriptPlayer player(*game.platform);
+    auto play = player.Locate("BtnPlayNow");
+    if (!play) {
+        state.SkipWithError(play.error().c_str());
+        return;
+    }
+    player.Tap(play.value());
+    player.Seconds(3);
+    const long before = bench::HeapAllocations();
+    for (auto _ : state) game.platform->RunFrame(1.0 / 60);
+    state.counters["allocs/frame"] =
+        benchmark::Counter(static_cast<double>(bench::HeapAllocations() - before), benchmark::Counter::kAvgIterations);
+    game.Close();
+}
+BENCHMARK(BM_GamePlayScreenFrame)->Unit(benchmark::kMillisecond);
 
 void BM_PlayScreenFrame(benchmark::State& state) {
     Runtime runtime;
