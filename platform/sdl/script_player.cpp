@@ -21,6 +21,10 @@ GameObject* FindActive(const GameObject& object, std::string_view name) {
     return nullptr;
 }
 
+// "text" in quotes. (Built by appending: g++ 12 at -O3 mistakes `"\"" + std::string(...)` for an
+// overlapping copy.)
+std::string Quoted(std::string_view text) { return std::string(1, '"').append(text).append(1, '"'); }
+
 bool ParsePoint(std::string_view text, Vec2& out) {
     const auto comma = text.find(',');
     if (comma == std::string_view::npos) return false;
@@ -42,7 +46,7 @@ Result<GameObject*> ScriptPlayer::FindObject(std::string_view target) const {
         if ((object = FindActive(*root, first)) != nullptr) break;
     }
     if (object == nullptr) object = runtime.FindObject(first);
-    if (object == nullptr) return Error{"no object named \"" + std::string(first) + "\""};
+    if (object == nullptr) return Error{"no object named " + Quoted(first)};
     for (std::string_view rest = slash == std::string_view::npos ? "" : target.substr(slash + 1); !rest.empty();) {
         const auto next = rest.find('/');
         const std::string_view part = rest.substr(0, next);
@@ -56,10 +60,10 @@ Result<GameObject*> ScriptPlayer::FindObject(std::string_view target) const {
         } else {
             child = t->Find(part);
         }
-        if (child == nullptr) return Error{"\"" + object->name() + "\" has no child \"" + std::string(part) + "\""};
+        if (child == nullptr) return Error{Quoted(object->name()) + " has no child " + Quoted(part)};
         object = child->gameObject();
     }
-    if (!object->activeInHierarchy()) return Error{"\"" + std::string(target) + "\" is not active"};
+    if (!object->activeInHierarchy()) return Error{Quoted(target) + " is not active"};
     return object;
 }
 
@@ -69,7 +73,7 @@ Result<Vec2> ScriptPlayer::Locate(std::string_view target) const {
     Vec2 point;
     if (target.starts_with("world:") || target.starts_with("canvas:")) {
         const bool world = target.starts_with("world:");
-        if (!ParsePoint(target.substr(world ? 6 : 7), point)) return Error{"\"" + std::string(target) + "\" is not a point x,y"};
+        if (!ParsePoint(target.substr(world ? 6 : 7), point)) return Error{Quoted(target) + " is not a point x,y"};
         return world ? mapping.WorldToScreen(point) : mapping.CanvasToScreen(point);
     }
     auto found = FindObject(target);

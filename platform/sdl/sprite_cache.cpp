@@ -56,7 +56,7 @@ bool SpriteCache::Load(Sprite& sprite, std::string_view name) {
     }
     sprite.vector = fs::path(sprite.file).extension() == ".svg";
     if (sprite.file.empty() || !ReadFile(sprite.file, sprite.bytes)) {
-        log_.LogError("Sprite \"" + std::string(name) + "\" has no image" +
+        log_.LogError(std::string("Sprite \"").append(name).append("\" has no image") +
                       (sprite.file.empty() ? std::string(" in ") + artDir_ : ": cannot read " + sprite.file));
         sprite.failed = true;
     }
