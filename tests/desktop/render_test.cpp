@@ -1,6 +1,7 @@
 // What the renderer draws, read back from the software renderer: places, colours, order.
 
 #include <SDL_image.h>
+#include <SDL_ttf.h>
 
 #include "host/camera.h"
 #include "host/sprite_renderer.h"
@@ -206,6 +207,33 @@ TEST_F(RenderTest, TextIsDrawnInsideItsRectInItsColour) {
         EXPECT_GT(blue, 300) << "after " << frames;
         EXPECT_EQ(other, 0) << "after " << frames;
     }
+}
+
+// Lit pixels of `text` rendered alone with one face at a pixel size.
+int LitPixels(const std::string& face, const char* text, int pixels) {
+    FontHandle font(TTF_OpenFont(face.c_str(), pixels));
+    SurfaceHandle glyphs(TTF_RenderUTF8_Blended(font.get(), text, SDL_Color{255, 255, 255, 255}));
+    SurfaceHandle argb(SDL_ConvertSurfaceFormat(glyphs.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    int lit = 0;
+    for (int y = 0; y < argb->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+        for (int x = 0; x < argb->w; ++x) lit += (row[x] >> 24) > 128;
+    }
+    return lit;
+}
+
+TEST_F(RenderTest, ASymbolTheRoundedFaceLacksComesFromTheFallbackFace) {
+    StartPlatform();
+    auto* text = AddUiElement(AddCanvas(), {540, 960}, {600, 400})->AddComponent<Text>();
+    text->text = "\xe2\x98\x85";  // a star
+    text->fontSize = 160;           // 40 pixels on this screen
+    Frames(1);
+    Capture();
+    const int drawn = BrightPixels(0, 0, kWidth, kHeight);
+    const int fallback = LitPixels((dir_ / "fonts" / "DejaVuSans-Bold.ttf").string(), text->text.c_str(), 40);
+    const int missing = LitPixels((dir_ / "fonts" / "Quicksand-Bold.ttf").string(), text->text.c_str(), 40);
+    ASSERT_GT(fallback, 2 * missing) << "a filled star against the empty box of a missing glyph";
+    EXPECT_NEAR(drawn, fallback, fallback / 10);
 }
 
 TEST_F(RenderTest, TextAlignmentMovesTheWordsInsideTheRect) {
