@@ -1,0 +1,133 @@
+#include "server/http/http_server.h"
+
+#include <httplib.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <stdexcept>
+
+#include "server/api_error.h"
+#include "server/clock.h"
+
+namespace tabby::server {
+
+namespace {
+
+constexpr const char* kJson = "application/json";
+
+thread_local std::chrono::steady_clock::time_point request_started{};
+
+// Errors raised by the HTTP library itself, before a request reaches the service.
+ErrorCode CodeForStatus(int status) {
+    switch (status) {
+        case 404: return ErrorCode::kNotFound;
+        case 405: return ErrorCode::kMethodNotAllowed;
+        case 413: return ErrorCode::kTooLarge;
+        default: return status >= 500 ? ErrorCode::kInternal : ErrorCode::kBadRequest;
+    }
+}
+
+}  // namespace
+
+struct HttpServer::Impl {
+    Impl(Service& service_in, HttpOptions options_in, AccessLog& log_in)
+        : service(service_in), options(std::move(options_in)), log(log_in) {}
+
+    void Handle(const httplib::Request& http_request, httplib::Response& http_response) {
+        Request request{http_request.method, http_request.path, http_request.get_header_value("Authorization"),
+                        http_request.body, http_request.remote_addr};
+        Response response = service.Handle(request);
+        http_response.status = response.status;
+        http_response.set_content(std::move(response.body), kJson);
+    }
+
+    void Log(const httplib::Request& request, const httplib::Response& response) {
+        double duration_ms = -1;
+        if (request_started != std::chrono::steady_clock::time_point{}) {
+            duration_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - request_started)
+                              .count();
+            request_started = {};
+        }
+        log.Write({NowMillis(), request.remote_addr, request.method, request.path, response.status,
+                   response.body.size(), duration_ms});
+    }
+
+    Service& service;
+    HttpOptions options;
+    AccessLog& log;
+    httplib::Server server;
+    // Stop may come before Run has started listening; these close that gap.
+    std::atomic<bool> stop_requested{false};
+    std::atomic<bool> run_started{false};
+    std::atomic<bool> run_done{false};
+};
+
+HttpServer::HttpServer(Service& service, HttpOptions options, AccessLog& log)
+    : impl_(std::make_unique<Impl>(service, std::move(options), log)) {
+    httplib::Server& server = impl_->server;
+    auto threads = static_cast<size_t>(std::max(1, impl_->options.threads));
+    server.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+    server.set_tcp_nodelay(true);
+    server.set_keep_alive_timeout(impl_->options.keep_alive_seconds);
+    server.set_keep_alive_max_count(static_cast<size_t>(impl_->options.keep_alive_requests));
+    server.set_payload_max_length(impl_->options.max_body_bytes);
+    server.set_read_timeout(5);
+    server.set_write_timeout(5);
+
+    auto handle = [impl = impl_.get()](const httplib::Request& request, httplib::Response& response) {
+        impl->Handle(request, response);
+    };
+    // Every path goes to the service, which knows the routes and answers unknown ones.
+    server.Get(".*", handle);
+    server.Post(".*", handle);
+    server.Put(".*", handle);
+    server.Patch(".*", handle);
+    server.Delete(".*", handle);
+    server.set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
+        request_started = std::chrono::steady_clock::now();
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
+    server.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& response) {
+        if (!response.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+        ErrorCode code = CodeForStatus(response.status);
+        response.set_content(ErrorBody(code, "the request was refused before it reached the service"), kJson);
+        return httplib::Server::HandlerResponse::Handled;
+    }));
+    server.set_exception_handler([](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
+        response.status = 500;
+        response.set_content(ErrorBody(ErrorCode::kInternal, "the server could not complete the request"), kJson);
+    });
+    server.set_logger([impl = impl_.get()](const httplib::Request& request, const httplib::Response& response) {
+        impl->Log(request, response);
+    });
+}
+
+HttpServer::~HttpServer() = default;
+
+int HttpServer::Bind() {
+    httplib::Server& server = impl_->server;
+    int port = impl_->options.port;
+    if (port == 0) {
+        port = server.bind_to_any_port(impl_->options.address);
+        if (port < 0) throw std::runtime_error("cannot bind " + impl_->options.address);
+    } else if (!server.bind_to_port(impl_->options.address, port)) {
+        throw std::runtime_error("cannot bind " + impl_->options.address + ":" + std::to_string(port));
+    }
+    return port;
+}
+
+void HttpServer::Run() {
+    impl_->run_started = true;
+    if (!impl_->stop_requested) impl_->server.listen_after_bind();
+    impl_->run_done = true;
+}
+
+void HttpServer::Stop() {
+    impl_->stop_requested = true;
+    if (!impl_->run_started) return;  // Run will see the request and not start
+    while (!impl_->server.is_running() && !impl_->run_done) std::this_thread::yield();
+    impl_->server.stop();
+}
+
+}  // namespace tabby::server

@@ -1,0 +1,47 @@
+#include "server/session_cache.h"
+
+#include <cstring>
+
+#include "server/tokens.h"
+
+namespace tabby::server {
+
+size_t SessionCache::HashOfHash::operator()(const TokenHash& hash) const {
+    size_t out;
+    std::memcpy(&out, hash.data(), sizeof(out));  // already uniformly random
+    return out;
+}
+
+void SessionCache::Remember(const TokenHash& hash, const SessionInfo& session) {
+    std::lock_guard lock(mutex_);
+    if (sessions_.size() >= capacity_) sessions_.clear();  // storage still has them all
+    sessions_[hash] = session;
+}
+
+std::optional<SessionInfo> SessionCache::Find(std::string_view token, int64_t now) {
+    if (!LooksLikeToken(token)) return std::nullopt;
+    TokenHash hash = HashToken(token);
+    {
+        std::lock_guard lock(mutex_);
+        auto it = sessions_.find(hash);
+        if (it != sessions_.end()) {
+            if (it->second.expires_at > now) return it->second;
+            sessions_.erase(it);
+            return std::nullopt;
+        }
+    }
+    std::optional<SessionInfo> stored = storage_.FindSession(hash, now);
+    if (!stored) return std::nullopt;
+    Remember(hash, *stored);
+    return stored;
+}
+
+bool LooksLikeToken(std::string_view token) {
+    if (token.size() != 64) return false;
+    for (char c : token) {
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    }
+    return true;
+}
+
+}  // namespace tabby::server
