@@ -84,8 +84,14 @@ HttpServer::HttpServer(Service& service, HttpOptions options, AccessLog& log)
     server.Put(".*", handle);
     server.Patch(".*", handle);
     server.Delete(".*", handle);
-    server.set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
+    server.set_pre_routing_handler([impl = impl_.get()](const httplib::Request& request, httplib::Response& response) {
         request_started = std::chrono::steady_clock::now();
+        // A request without a length has no body; answer it now rather than let the library
+        // wait for one until its read timeout.
+        if (!request.has_header("Content-Length") && !request.has_header("Transfer-Encoding")) {
+            impl->Handle(request, response);
+            return httplib::Server::HandlerResponse::Handled;
+        }
         return httplib::Server::HandlerResponse::Unhandled;
     });
     server.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& response) {
