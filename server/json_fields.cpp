@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <set>
 
-#include "common/string_compressor.h"
 #include "server/api_error.h"
 
 namespace tabby::server {
@@ -20,7 +19,6 @@ void CheckText(std::string_view what, std::string_view text, size_t max_bytes) {
     if (text.size() > max_bytes) {
         Fail(ErrorCode::kTooLarge, what, "is longer than " + std::to_string(max_bytes) + " bytes");
     }
-    if (!IsValidUtf8(text)) Fail(ErrorCode::kInvalidValue, what, "is not valid UTF-8");
 }
 
 void CheckCount(std::string_view what, size_t count, const Limits& limits) {
@@ -33,6 +31,7 @@ void CheckCount(std::string_view what, size_t count, const Limits& limits) {
 
 }  // namespace
 
+// The parser refuses text that is not UTF-8, so every string read later is valid.
 json ParseBody(std::string_view body) {
     if (body.empty()) return json::object();
     json parsed = json::parse(body, nullptr, false);

@@ -1,9 +1,13 @@
 #include "server/http/http_server.h"
 
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <thread>
 #include <stdexcept>
 
@@ -25,6 +29,24 @@ ErrorCode CodeForStatus(int status) {
         case 405: return ErrorCode::kMethodNotAllowed;
         case 413: return ErrorCode::kTooLarge;
         default: return status >= 500 ? ErrorCode::kInternal : ErrorCode::kBadRequest;
+    }
+}
+
+// Ends reading on every connection accepted on `port`, found among the process's open
+// files (the library does not hand out its connections). A handler already running still
+// writes its answer; a connection idling between requests sees the end and closes, so a
+// stop does not wait out every keep-alive.
+void EndReads(int port) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
+        int fd = std::atoi(entry.path().filename().c_str());
+        sockaddr_storage local{};
+        socklen_t size = sizeof(local);
+        if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &size) != 0) continue;
+        int local_port = local.ss_family == AF_INET    ? ntohs(reinterpret_cast<sockaddr_in*>(&local)->sin_port)
+                         : local.ss_family == AF_INET6 ? ntohs(reinterpret_cast<sockaddr_in6*>(&local)->sin6_port)
+                                                       : -1;
+        if (local_port == port) ::shutdown(fd, SHUT_RD);
     }
 }
 
@@ -57,6 +79,7 @@ struct HttpServer::Impl {
     HttpOptions options;
     AccessLog& log;
     httplib::Server server;
+    int port = 0;
     // Stop may come before Run has started listening; these close that gap.
     std::atomic<bool> stop_requested{false};
     std::atomic<bool> run_started{false};
@@ -120,6 +143,7 @@ int HttpServer::Bind() {
     } else if (!server.bind_to_port(impl_->options.address, port)) {
         throw std::runtime_error("cannot bind " + impl_->options.address + ":" + std::to_string(port));
     }
+    impl_->port = port;
     return port;
 }
 
@@ -134,6 +158,7 @@ void HttpServer::Stop() {
     if (!impl_->run_started) return;  // Run will see the request and not start
     while (!impl_->server.is_running() && !impl_->run_done) std::this_thread::yield();
     impl_->server.stop();
+    EndReads(impl_->port);
 }
 
 }  // namespace tabby::server
