@@ -32,11 +32,10 @@ ErrorCode CodeForStatus(int status) {
     }
 }
 
-// Ends reading on every connection accepted on `port`, found among the process's open
-// files (the library does not hand out its connections). A handler already running still
-// writes its answer; a connection idling between requests sees the end and closes, so a
-// stop does not wait out every keep-alive.
-void EndReads(int port) {
+// Calls `act` with every socket of this process whose local port is `port`. The library
+// keeps its sockets to itself, so they are found among the process's open files.
+template <class Act>
+void ForEachSocketOnPort(int port, Act act) {
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
         int fd = std::atoi(entry.path().filename().c_str());
@@ -46,8 +45,14 @@ void EndReads(int port) {
         int local_port = local.ss_family == AF_INET    ? ntohs(reinterpret_cast<sockaddr_in*>(&local)->sin_port)
                          : local.ss_family == AF_INET6 ? ntohs(reinterpret_cast<sockaddr_in6*>(&local)->sin6_port)
                                                        : -1;
-        if (local_port == port) ::shutdown(fd, SHUT_RD);
+        if (local_port == port) act(fd);
     }
+}
+
+bool IsListening(int fd) {
+    int listening = 0;
+    socklen_t size = sizeof(listening);
+    return getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &size) == 0 && listening;
 }
 
 }  // namespace
@@ -144,6 +149,11 @@ int HttpServer::Bind() {
         throw std::runtime_error("cannot bind " + impl_->options.address + ":" + std::to_string(port));
     }
     impl_->port = port;
+    // The library listens with a backlog of 5, which drops connections when many clients
+    // arrive at once; listening again on the same socket only raises the backlog.
+    ForEachSocketOnPort(port, [](int fd) {
+        if (IsListening(fd)) ::listen(fd, SOMAXCONN);
+    });
     return port;
 }
 
@@ -158,7 +168,10 @@ void HttpServer::Stop() {
     if (!impl_->run_started) return;  // Run will see the request and not start
     while (!impl_->server.is_running() && !impl_->run_done) std::this_thread::yield();
     impl_->server.stop();
-    EndReads(impl_->port);
+    // Ends reading on every open connection. A handler already running still writes its
+    // answer; a connection idling between requests sees the end and closes, so a stop
+    // does not wait out every keep-alive.
+    ForEachSocketOnPort(impl_->port, [](int fd) { ::shutdown(fd, SHUT_RD); });
 }
 
 }  // namespace tabby::server

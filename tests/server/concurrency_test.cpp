@@ -28,7 +28,13 @@ TEST(ConcurrencyTest, SixtyFourClientsOfMixedRequestsAllGetRightAnswers) {
             Client client(server.port());
             std::string player_id;
             std::string token = client.Login("device-" + std::to_string(c), player_id);
-            int64_t revision = client.Post("/v1/saved-games/open", {{"name", "Data"}}, token).body["revision"];
+            Reply opened = client.Post("/v1/saved-games/open", {{"name", "Data"}}, token);
+            if (opened.status != 200) {
+                ++wrong;
+                failures[c] = "open: " + opened.body.dump();
+                return;
+            }
+            int64_t revision = opened.body["revision"];
             auto check = [&](const Reply& reply, bool ok, const char* what) {
                 if (reply.status >= 500) ++server_errors;
                 if (reply.status != 200 || !ok) {
@@ -69,8 +75,8 @@ TEST(ConcurrencyTest, SixtyFourClientsOfMixedRequestsAllGetRightAnswers) {
                     case 5: {
                         Reply commit = client.Post("/v1/saved-games/commit",
                                                    {{"name", "Data"}, {"revision", revision}, {"data", "aGk="}}, token);
-                        check(commit, !commit.body["conflict"].get<bool>(), "commit");
-                        revision = commit.body["revision"];
+                        check(commit, commit.body.value("conflict", true) == false, "commit");
+                        if (commit.status == 200) revision = commit.body["revision"];
                         break;
                     }
                     case 6: {
