@@ -62,7 +62,9 @@ void AddSavedGameRoutes(Router& router, ServiceContext& context) {
     router.Add("POST", "/v1/saved-games/sign-in", Access::kPlayer, [&](Call& call) {
         // The identity is random rather than derived, so knowing a public player id
         // tells nothing about it.
-        std::string id = context.storage.SavedGamesIdentity(call.player, "G" + NewPlayerId() + NewPlayerId());
+        std::string candidate = NewPlayerId();
+        candidate.append(NewPlayerId()).insert(0, 1, 'G');
+        std::string id = context.storage.SavedGamesIdentity(call.player, candidate);
         return Reply({{"saved_games_player_id", id}});
     });
     router.Add("POST", "/v1/saved-games/open", Access::kPlayer, [&](Call& call) { return Open(context, call); });

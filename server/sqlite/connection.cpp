@@ -96,6 +96,9 @@ Connection::Connection(const std::string& path, Durability durability, bool read
         Execute("PRAGMA journal_mode=WAL");
         Execute(durability == Durability::kFull ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
         Execute("PRAGMA foreign_keys=ON");
+        // Reads come straight from the shared page cache of the OS instead of each
+        // connection's own copy; this keeps point reads fast on a large database.
+        Execute("PRAGMA mmap_size=1073741824");
         if (read_only) Execute("PRAGMA query_only=ON");
     } catch (...) {
         sqlite3_close(db_);
