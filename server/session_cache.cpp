@@ -1,6 +1,7 @@
 #include "server/session_cache.h"
 
 #include <cstring>
+#include <mutex>
 
 #include "server/tokens.h"
 
@@ -13,7 +14,7 @@ size_t SessionCache::HashOfHash::operator()(const TokenHash& hash) const {
 }
 
 void SessionCache::Remember(const TokenHash& hash, const SessionInfo& session) {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     if (sessions_.size() >= capacity_) sessions_.clear();  // storage still has them all
     sessions_[hash] = session;
 }
@@ -22,11 +23,11 @@ std::optional<SessionInfo> SessionCache::Find(std::string_view token, int64_t no
     if (!LooksLikeToken(token)) return std::nullopt;
     TokenHash hash = HashToken(token);
     {
-        std::lock_guard lock(mutex_);
+        std::shared_lock lock(mutex_);
         auto it = sessions_.find(hash);
         if (it != sessions_.end()) {
+            // An expired entry stays until the cache is next cleared; it is never used.
             if (it->second.expires_at > now) return it->second;
-            sessions_.erase(it);
             return std::nullopt;
         }
     }

@@ -3,7 +3,7 @@
 // remembered session stays right until its expiry; misses fall through to storage.
 
 #include <cstdint>
-#include <mutex>
+#include <shared_mutex>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -26,7 +26,7 @@ private:
 
     Storage& storage_;
     size_t capacity_;
-    std::mutex mutex_;
+    std::shared_mutex mutex_;  // many lookups, few logins
     std::unordered_map<TokenHash, SessionInfo, HashOfHash> sessions_;
 };
 

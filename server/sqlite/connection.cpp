@@ -121,7 +121,7 @@ Query Connection::Prepare(const char* sql) {
     return Query(db_, it->second);
 }
 
-void Connection::Execute(const char* sql) {
+void Connection::ExecuteScript(const char* sql) {
     char* error = nullptr;
     if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
         std::string message = error ? error : sqlite3_errmsg(db_);

@@ -64,8 +64,11 @@ public:
 
     // `sql` must be a string literal: statements are cached by its address.
     Query Prepare(const char* sql);
-    // Fixed statements without parameters only (transaction control, schema scripts).
-    void Execute(const char* sql);
+    // One fixed statement without parameters (transaction control, pragmas), cached like
+    // any other; `sql` must be a string literal.
+    void Execute(const char* sql) { Prepare(sql).Run(); }
+    // Several fixed statements at once (the schema steps); not cached.
+    void ExecuteScript(const char* sql);
 
 private:
     sqlite3* db_ = nullptr;

@@ -117,7 +117,7 @@ int StoredVersion(Connection& connection) {
 // PRAGMA takes no bound parameters; the step number is ours, never outside input.
 void SetStoredVersion(Connection& connection, int version) {
     std::string sql = "PRAGMA user_version=" + std::to_string(version);
-    connection.Execute(sql.c_str());
+    connection.ExecuteScript(sql.c_str());
 }
 
 }  // namespace
@@ -134,7 +134,7 @@ void Migrate(Connection& connection) {
                                ", newer than this build's " + std::to_string(CurrentSchemaVersion()));
         }
         if (version == CurrentSchemaVersion()) return;
-        connection.Execute(kSteps[static_cast<size_t>(version)]);
+        connection.ExecuteScript(kSteps[static_cast<size_t>(version)]);
         SetStoredVersion(connection, version + 1);
         transaction.Commit();
     }

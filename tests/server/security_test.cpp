@@ -69,6 +69,7 @@ TEST_F(SecurityTest, TheAccessLogHoldsNoSecrets) {
     std::string token = client.Login("phone-1");
     client.Post("/v1/user-data/get", {}, token);
     client.Operator("/v1/admin/analytics/counts", {});
+    client.Post("/v1/%22odd%5C%FF%0A", {});  // a path that needs escaping in the log
     server.Stop();
     std::ifstream in(server.access_log());
     std::stringstream text;
@@ -78,11 +79,17 @@ TEST_F(SecurityTest, TheAccessLogHoldsNoSecrets) {
     EXPECT_EQ(log.find(token), std::string::npos);
     EXPECT_EQ(log.find(kOperatorKey), std::string::npos);
     EXPECT_EQ(log.find("phone-1"), std::string::npos);
-    // Every line is a JSON object.
+    // Every line is a JSON object, the odd path included.
     std::istringstream lines(log);
-    for (std::string line; std::getline(lines, line);) {
-        EXPECT_TRUE(nlohmann::json::parse(line, nullptr, false).is_object()) << line;
+    int lines_read = 0;
+    bool odd_path_seen = false;
+    for (std::string line; std::getline(lines, line); ++lines_read) {
+        nlohmann::json entry = nlohmann::json::parse(line, nullptr, false);
+        ASSERT_TRUE(entry.is_object()) << line;
+        if (entry["path"] == "/v1/\"odd\\\u00ff\n") odd_path_seen = true;
     }
+    EXPECT_GE(lines_read, 4);
+    EXPECT_TRUE(odd_path_seen);
 }
 
 TEST(OperatorOffTest, WithoutAKeyTheOperatorApiIsOff) {
