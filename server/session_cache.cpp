@@ -14,18 +14,20 @@ size_t SessionCache::HashOfHash::operator()(const TokenHash& hash) const {
 }
 
 void SessionCache::Remember(const TokenHash& hash, const SessionInfo& session) {
-    std::unique_lock lock(mutex_);
-    if (sessions_.size() >= capacity_) sessions_.clear();  // storage still has them all
-    sessions_[hash] = session;
+    Shard& shard = ShardOf(hash);
+    std::unique_lock lock(shard.mutex);
+    if (shard.sessions.size() >= shard_capacity_) shard.sessions.clear();  // storage still has them all
+    shard.sessions[hash] = session;
 }
 
 std::optional<SessionInfo> SessionCache::Find(std::string_view token, int64_t now) {
     if (!LooksLikeToken(token)) return std::nullopt;
     TokenHash hash = HashToken(token);
     {
-        std::shared_lock lock(mutex_);
-        auto it = sessions_.find(hash);
-        if (it != sessions_.end()) {
+        Shard& shard = ShardOf(hash);
+        std::shared_lock lock(shard.mutex);
+        auto it = shard.sessions.find(hash);
+        if (it != shard.sessions.end()) {
             // An expired entry stays until the cache is next cleared; it is never used.
             if (it->second.expires_at > now) return it->second;
             return std::nullopt;

@@ -20,8 +20,7 @@ CREATE TABLE players (
   social_id TEXT,
   social_name TEXT,
   saved_games_id TEXT UNIQUE,
-  created_at INTEGER NOT NULL,
-  last_login_at INTEGER NOT NULL
+  created_at INTEGER NOT NULL
 );
 CREATE TABLE identities (
   kind INTEGER NOT NULL,

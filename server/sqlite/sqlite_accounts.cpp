@@ -41,15 +41,13 @@ std::optional<LoginOutcome> SqliteStorage::Login(Identity kind, const std::strin
         if (!player) {
             if (!create) return std::nullopt;
             Query insert = c.Prepare(
-                "INSERT INTO players (id, created_at, last_login_at) VALUES (?, ?, ?) RETURNING key");
-            insert.Bind(new_player_id).Bind(now).Bind(now);
+                "INSERT INTO players (id, created_at) VALUES (?, ?) RETURNING key");
+            insert.Bind(new_player_id).Bind(now);
             insert.Next();
             player = insert.Int(0);
             insert.Run();
             AddIdentity(c, kind, identity, *player, now);
             created = true;
-        } else {
-            c.Prepare("UPDATE players SET last_login_at = ? WHERE key = ?").Bind(now).Bind(*player).Run();
         }
         c.Prepare("INSERT INTO sessions (token_hash, player, expires_at) VALUES (?, ?, ?)")
             .BindBlob(session.token_hash.data(), session.token_hash.size())
