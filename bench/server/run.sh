@@ -9,7 +9,7 @@ seconds=${1:-10}
 connections=64
 
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTABBY_DESKTOP=OFF -DTABBY_TESTS=OFF >/dev/null
-cmake --build build-bench -j "$(nproc)" --target tabby-server server_bench_prepare server_ranking_bench >/dev/null
+cmake --build build-bench -j "$(nproc)" --target tabby-server server_bench_prepare server_ranking_bench server_service_bench >/dev/null
 server_bin=build-bench/apps/tabby-server/tabby-server
 prepare_bin=build-bench/bench/server/server_bench_prepare
 
@@ -117,10 +117,14 @@ for players in 1000 1000000; do
   stop_server
   if [ "$players" = 1000000 ]; then
     echo "(for comparison, one position by counting rows ahead in SQLite at 1,000,000:)"
-    sqlite3 "$db" ".timer on" "SELECT COUNT(*) FROM statistic_values WHERE statistic = 1 AND value > 50000;"
+    printf '.timer on\nSELECT COUNT(*) FROM statistic_values WHERE statistic = 1 AND value > 50000;\n' | sqlite3 "$db"
   fi
 done
 
 echo
 echo "== in-memory ranking (Google Benchmark)"
 taskset -c "$server_cpus" build-bench/bench/server/server_ranking_bench --benchmark_min_time=0.2
+
+echo
+echo "== Service::Handle in-process, no HTTP (Google Benchmark)"
+taskset -c "$server_cpus" build-bench/bench/server/server_service_bench --benchmark_min_time=0.2
