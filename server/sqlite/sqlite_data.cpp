@@ -3,6 +3,33 @@
 
 namespace tabby::server::sqlite {
 
+namespace {
+
+// Runs `sql` once per entry, binding `prefix...`, the key, the value and `now` in turn.
+template <class Value, class... Prefix>
+void SetEach(Connection& c, const char* sql, const std::map<std::string, Value>& entries, int64_t now,
+             Prefix... prefix) {
+    for (const auto& [key, value] : entries) {
+        Query query = c.Prepare(sql);
+        (query.Bind(prefix), ...);
+        query.Bind(key).Bind(value).Bind(now).Run();
+    }
+}
+
+// Runs `sql` once per key, binding `prefix...` and the key; returns the rows removed.
+template <class... Prefix>
+int64_t RemoveEach(Connection& c, const char* sql, const std::vector<std::string>& keys, Prefix... prefix) {
+    int64_t removed = 0;
+    for (const std::string& key : keys) {
+        Query query = c.Prepare(sql);
+        (query.Bind(prefix), ...);
+        removed += query.Bind(key).Run();
+    }
+    return removed;
+}
+
+}  // namespace
+
 DataMap SqliteStorage::TitleData() {
     Reader reader = Read();
     Query query = reader->Prepare("SELECT key, value, updated_at FROM title_data");
@@ -11,25 +38,15 @@ DataMap SqliteStorage::TitleData() {
 
 void SqliteStorage::SetTitleData(const std::map<std::string, std::string>& entries, int64_t now) {
     writer_->Run([&](Connection& c) {
-        for (const auto& [key, value] : entries) {
-            c.Prepare("INSERT INTO title_data (key, value, updated_at) VALUES (?, ?, ?) "
-                      "ON CONFLICT (key) DO UPDATE SET value = excluded.value, updated_at = excluded.updated_at")
-                .Bind(key)
-                .Bind(value)
-                .Bind(now)
-                .Run();
-        }
+        SetEach(c,
+                "INSERT INTO title_data (key, value, updated_at) VALUES (?, ?, ?) "
+                "ON CONFLICT (key) DO UPDATE SET value = excluded.value, updated_at = excluded.updated_at",
+                entries, now);
     });
 }
 
 int64_t SqliteStorage::RemoveTitleData(const std::vector<std::string>& keys) {
-    return writer_->Run([&](Connection& c) {
-        int64_t removed = 0;
-        for (const std::string& key : keys) {
-            removed += c.Prepare("DELETE FROM title_data WHERE key = ?").Bind(key).Run();
-        }
-        return removed;
-    });
+    return writer_->Run([&](Connection& c) { return RemoveEach(c, "DELETE FROM title_data WHERE key = ?", keys); });
 }
 
 DataMap SqliteStorage::UserData(PlayerKey player) {
@@ -66,26 +83,16 @@ DataMap SqliteStorage::PublisherData(PlayerKey player) {
 void SqliteStorage::SetPublisherData(PlayerKey player, const std::map<std::string, std::string>& entries,
                                      int64_t now) {
     writer_->Run([&](Connection& c) {
-        for (const auto& [key, value] : entries) {
-            c.Prepare("INSERT INTO publisher_data (player, key, value, updated_at) VALUES (?, ?, ?, ?) "
-                      "ON CONFLICT (player, key) DO UPDATE SET value = excluded.value, "
-                      "updated_at = excluded.updated_at")
-                .Bind(player)
-                .Bind(key)
-                .Bind(value)
-                .Bind(now)
-                .Run();
-        }
+        SetEach(c,
+                "INSERT INTO publisher_data (player, key, value, updated_at) VALUES (?, ?, ?, ?) "
+                "ON CONFLICT (player, key) DO UPDATE SET value = excluded.value, updated_at = excluded.updated_at",
+                entries, now, player);
     });
 }
 
 int64_t SqliteStorage::RemovePublisherData(PlayerKey player, const std::vector<std::string>& keys) {
     return writer_->Run([&](Connection& c) {
-        int64_t removed = 0;
-        for (const std::string& key : keys) {
-            removed += c.Prepare("DELETE FROM publisher_data WHERE player = ? AND key = ?").Bind(player).Bind(key).Run();
-        }
-        return removed;
+        return RemoveEach(c, "DELETE FROM publisher_data WHERE player = ? AND key = ?", keys, player);
     });
 }
 
@@ -99,25 +106,15 @@ std::map<std::string, double> SqliteStorage::RemoteSettings() {
 
 void SqliteStorage::SetRemoteSettings(const std::map<std::string, double>& settings, int64_t now) {
     writer_->Run([&](Connection& c) {
-        for (const auto& [key, value] : settings) {
-            c.Prepare("INSERT INTO remote_settings (key, value, updated_at) VALUES (?, ?, ?) "
-                      "ON CONFLICT (key) DO UPDATE SET value = excluded.value, updated_at = excluded.updated_at")
-                .Bind(key)
-                .Bind(value)
-                .Bind(now)
-                .Run();
-        }
+        SetEach(c,
+                "INSERT INTO remote_settings (key, value, updated_at) VALUES (?, ?, ?) "
+                "ON CONFLICT (key) DO UPDATE SET value = excluded.value, updated_at = excluded.updated_at",
+                settings, now);
     });
 }
 
 int64_t SqliteStorage::RemoveRemoteSettings(const std::vector<std::string>& keys) {
-    return writer_->Run([&](Connection& c) {
-        int64_t removed = 0;
-        for (const std::string& key : keys) {
-            removed += c.Prepare("DELETE FROM remote_settings WHERE key = ?").Bind(key).Run();
-        }
-        return removed;
-    });
+    return writer_->Run([&](Connection& c) { return RemoveEach(c, "DELETE FROM remote_settings WHERE key = ?", keys); });
 }
 
 std::map<std::string, StatisticId> SqliteStorage::DeclareStatistics(const std::vector<std::string>& names) {
