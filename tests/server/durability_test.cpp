@@ -60,7 +60,12 @@ TEST(DurabilityTest, EverythingSurvivesAGracefulRestart) {
               4);
 }
 
-TEST(DurabilityTest, KillNineLosesNoAcknowledgedWrite) {
+// Ends the server in the middle of a burst of writes: kill -9, or SIGTERM (which must
+// finish what is in flight and exit cleanly).
+class StopMidBurstTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(StopMidBurstTest, NoAcknowledgedWriteIsLost) {
+    const bool kill9 = GetParam();
     ServerProcess server;
     constexpr int kWriters = 8;
     struct Writer {
@@ -95,7 +100,12 @@ TEST(DurabilityTest, KillNineLosesNoAcknowledgedWrite) {
     }
     // Kill in the middle of the burst, once a good number of writes are through.
     while (answered < 400) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    server.Kill9();
+    if (kill9) {
+        server.Kill9();
+    } else {
+        server.Stop();
+        EXPECT_EQ(server.exit_status(), 0);
+    }
     stop = true;
     for (std::thread& t : threads) t.join();
 
@@ -114,6 +124,9 @@ TEST(DurabilityTest, KillNineLosesNoAcknowledgedWrite) {
         EXPECT_GE(stats[0]["value"].get<int>(), me.last_score);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Signals, StopMidBurstTest, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Kill9" : "Sigterm"; });
 
 TEST(DurabilityTest, ADatabaseFromANewerServerIsRefused) {
     ServerProcess server;
