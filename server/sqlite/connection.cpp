@@ -82,7 +82,24 @@ std::vector<uint8_t> Query::Blob(int column) const {
     return data ? std::vector<uint8_t>(data, data + size) : std::vector<uint8_t>();
 }
 
+namespace {
+
+// SQLite counts every allocation under one global mutex unless told not to; with many
+// threads reading at once that mutex is the bottleneck. This only works before SQLite
+// starts, so it is done once, before the first connection; if something else in the
+// process started SQLite already, the counting simply stays on.
+void TuneSqliteOnce() {
+    static const bool tuned = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return true;
+    }();
+    (void)tuned;
+}
+
+}  // namespace
+
 Connection::Connection(const std::string& path, Durability durability, bool read_only) {
+    TuneSqliteOnce();
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
