@@ -1,6 +1,7 @@
 #include "tests/server/server_process.h"
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -59,13 +60,16 @@ void ServerProcess::Start() {
     pid_ = fork();
     if (pid_ < 0) throw std::runtime_error("fork failed");
     if (pid_ == 0) {
+        // A test that crashes must not leave its server running (or holding the test
+        // runner's output open).
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
         // The key goes through the environment, as an operator is told to pass it.
         if (with_operator_key_) setenv("TABBY_OPERATOR_KEY", kOperatorKey, 1);
         std::vector<char*> argv;
         for (std::string& arg : args) argv.push_back(arg.data());
         argv.push_back(nullptr);
         std::string err = (dir_ / "server.err").string();
-        freopen(err.c_str(), "a", stderr);
+        if (!freopen(err.c_str(), "a", stderr) || !freopen("/dev/null", "w", stdout)) _exit(126);
         execv(argv[0], argv.data());
         _exit(127);
     }
