@@ -61,7 +61,8 @@ void AddServeFlags(CLI::App& app, ServeFlags& f) {
     app.add_option("--max-key-length", limits.max_key_length, "longest key, name or id")->capture_default_str();
     app.add_option("--max-value-bytes", limits.max_value_bytes, "largest data value")->capture_default_str();
     app.add_option("--max-keys-per-request", limits.max_keys_per_request, "most entries in one request")->capture_default_str();
-    app.add_option("--max-page-size", limits.max_page_size, "most rows in one leaderboard page")->capture_default_str();
+    app.add_option("--max-page-size", limits.max_page_size, "most rows in one leaderboard page")
+        ->check(CLI::PositiveNumber)->capture_default_str();
     app.add_option("--max-saved-game-bytes", limits.max_saved_game_bytes, "largest saved game")->capture_default_str();
     app.add_option("--max-friends", limits.max_friends, "longest friend list")->capture_default_str();
 }
