@@ -17,8 +17,9 @@ namespace {
 // An intro overlay: the paw traces the solution (the tutorial hand reveals it) with a tip.
 GameObject* BuildIntro(Runtime& rt, Transform* parent, const char* name, const char* tip) {
     GameObject* intro = MakeCover(rt, parent, name);
-    MakeImage(rt, intro->transform(), "Paw", "tutorial_paw", {260, -560}, {220, 220});
-    MakeText(rt, intro->transform(), "Tip", tip, {0, -760}, {1000, 140}, 56);
+    MakeImage(rt, intro->transform(), "Paw", "tutorial_paw", {320, -470}, {200, 200});
+    // The tip sits above the row of round buttons at the bottom, so nothing covers its words.
+    MakeText(rt, intro->transform(), "Tip", tip, {0, -650}, {1000, 120}, 56);
     intro->AddComponent<TayHuongDan>();
     intro->SetActive(false);
     return intro;

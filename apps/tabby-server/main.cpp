@@ -1,0 +1,241 @@
+// tabby-server: the backend over HTTP, and `admin` commands that call its operator API.
+#include <pthread.h>
+#include <signal.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <thread>
+
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include "server/http/access_log.h"
+#include "server/http/admin_client.h"
+#include "server/http/http_server.h"
+#include "server/service.h"
+#include "server/sqlite/sqlite_storage.h"
+
+namespace {
+
+using tabby::server::AdminTarget;
+
+struct ServeFlags {
+    tabby::server::ServiceOptions service;
+    tabby::server::HttpOptions http;
+    std::string database = "tabby-server.db";
+    std::string durability = "full";
+    std::string access_log = "-";
+    std::string port_file;
+    int64_t token_lifetime_s = 24 * 3600;
+};
+
+void Event(const nlohmann::json& line) { std::cerr << line.dump() << std::endl; }
+
+void AddServeFlags(CLI::App& app, ServeFlags& f) {
+    tabby::server::Limits& limits = f.service.limits;
+    app.add_option("--address", f.http.address, "address to listen on")->envname("TABBY_ADDRESS")->capture_default_str();
+    app.add_option("--port", f.http.port, "port to listen on (0 picks a free one)")->envname("TABBY_PORT")->capture_default_str();
+    app.add_option("--port-file", f.port_file, "write the bound port to this file once listening");
+    app.add_option("--database", f.database, "SQLite database file")->envname("TABBY_DATABASE")->capture_default_str();
+    app.add_option("--durability", f.durability, "full: every acknowledged write is on disk; normal: faster, "
+                                                 "safe against crashes of the server but not of the machine")
+        ->check(CLI::IsMember({"full", "normal"}))->envname("TABBY_DURABILITY")->capture_default_str();
+    app.add_option("--operator-key", f.service.operator_key,
+                   "secret for the operator API (prefer the environment variable); without one the operator API is off")
+        ->envname("TABBY_OPERATOR_KEY");
+    app.add_option("--title-id", f.service.title_id, "the title this server serves")->envname("TABBY_TITLE_ID")->capture_default_str();
+    app.add_option("--token-lifetime", f.token_lifetime_s, "session lifetime in seconds")
+        ->check(CLI::PositiveNumber)->envname("TABBY_TOKEN_LIFETIME")->capture_default_str();
+    app.add_option("--statistic", f.service.statistics, "a statistic players may post (repeat for more)")
+        ->envname("TABBY_STATISTICS")->capture_default_str();
+    app.add_option("--threads", f.http.threads, "request threads; each kept-alive connection holds one")
+        ->check(CLI::PositiveNumber)->envname("TABBY_THREADS")->capture_default_str();
+    app.add_option("--access-log", f.access_log, "JSON-lines access log: a file, - for standard output, or off")
+        ->envname("TABBY_ACCESS_LOG")->capture_default_str();
+    app.add_option("--login-rate", f.service.login_rate.per_minute, "logins per minute per address (0: no limit)")
+        ->envname("TABBY_LOGIN_RATE")->capture_default_str();
+    app.add_option("--login-burst", f.service.login_rate.burst, "logins an address may make at once")
+        ->envname("TABBY_LOGIN_BURST")->capture_default_str();
+    app.add_option("--max-body-bytes", limits.max_body_bytes, "largest request body")->capture_default_str();
+    app.add_option("--max-key-length", limits.max_key_length, "longest key, name or id")->capture_default_str();
+    app.add_option("--max-value-bytes", limits.max_value_bytes, "largest data value")->capture_default_str();
+    app.add_option("--max-keys-per-request", limits.max_keys_per_request, "most entries in one request")->capture_default_str();
+    app.add_option("--max-page-size", limits.max_page_size, "most rows in one leaderboard page")
+        ->check(CLI::PositiveNumber)->capture_default_str();
+    app.add_option("--max-saved-game-bytes", limits.max_saved_game_bytes, "largest saved game")->capture_default_str();
+    app.add_option("--max-friends", limits.max_friends, "longest friend list")->capture_default_str();
+}
+
+// SIGINT and SIGTERM are taken by one thread that stops the server; requests in flight finish.
+class SignalWatch {
+public:
+    explicit SignalWatch(tabby::server::HttpServer& server) {
+        thread_ = std::thread([this, &server] {
+            int signal = 0;
+            sigwait(&Signals(), &signal);
+            if (!done_) {
+                Event({{"event", "stopping"}, {"signal", signal}});
+                server.Stop();
+            }
+        });
+    }
+    ~SignalWatch() {
+        done_ = true;
+        pthread_kill(thread_.native_handle(), SIGTERM);
+        thread_.join();
+    }
+    // Blocked in every thread, so only sigwait sees them.
+    static sigset_t& Signals() {
+        static sigset_t set = [] {
+            sigset_t s;
+            sigemptyset(&s);
+            sigaddset(&s, SIGINT);
+            sigaddset(&s, SIGTERM);
+            return s;
+        }();
+        return set;
+    }
+
+private:
+    std::atomic<bool> done_{false};
+    std::thread thread_;
+};
+
+int Serve(ServeFlags& f) {
+    pthread_sigmask(SIG_BLOCK, &SignalWatch::Signals(), nullptr);
+    if (!f.service.operator_key.empty() && f.service.operator_key.size() < 16) {
+        Event({{"event", "error"}, {"message", "the operator key must be at least 16 characters"}});
+        return 2;
+    }
+    f.service.token_lifetime_ms = f.token_lifetime_s * 1000;
+    f.service.log_error = [](std::string_view message) { Event({{"event", "internal_error"}, {"message", message}}); };
+    f.http.max_body_bytes = f.service.limits.max_body_bytes;
+
+    std::FILE* log_file = nullptr;
+    if (f.access_log == "-") {
+        log_file = stdout;
+    } else if (f.access_log != "off") {
+        log_file = std::fopen(f.access_log.c_str(), "a");
+        if (!log_file) {
+            Event({{"event", "error"}, {"message", "cannot open the access log " + f.access_log}});
+            return 2;
+        }
+    }
+    try {
+        tabby::server::AccessLog log(log_file);
+        tabby::server::sqlite::SqliteOptions storage_options;
+        storage_options.path = f.database;
+        storage_options.durability = f.durability == "full" ? tabby::server::sqlite::Durability::kFull
+                                                            : tabby::server::sqlite::Durability::kNormal;
+        tabby::server::Service service(std::make_unique<tabby::server::sqlite::SqliteStorage>(storage_options),
+                                       f.service);
+        tabby::server::HttpServer server(service, f.http, log);
+        int port = server.Bind();
+        if (!f.port_file.empty()) std::ofstream(f.port_file) << port << "\n";
+        Event({{"event", "listening"}, {"address", f.http.address}, {"port", port},
+               {"operator_api", !f.service.operator_key.empty()}});
+        {
+            SignalWatch watch(server);
+            server.Run();
+        }
+        Event({{"event", "stopped"}});
+    } catch (const std::exception& error) {
+        Event({{"event", "error"}, {"message", error.what()}});
+        return 1;
+    }
+    if (log_file && log_file != stdout) std::fclose(log_file);
+    return 0;
+}
+
+int Admin(const AdminTarget& target, const std::string& path, const nlohmann::json& body) {
+    tabby::server::AdminReply reply = tabby::server::CallOperator(target, path, body);
+    (reply.status == 200 ? std::cout : std::cerr) << reply.body << std::endl;
+    return reply.status == 200 ? 0 : 1;
+}
+
+// Each admin command fills `path` and `body` from its own arguments.
+struct AdminCall {
+    std::string path;
+    nlohmann::json body = nlohmann::json::object();
+};
+
+struct AdminArgs {
+    std::string key, value, player_id, device_id, custom_id, social_id, social_name;
+    double number = 0;
+    std::vector<std::string> keys;
+};
+
+void AddAdminCommands(CLI::App& admin, AdminArgs& a, AdminCall& call) {
+    auto* title = admin.add_subcommand("title-data", "title data (the gift-code table)")->require_subcommand(1);
+    auto* title_set = title->add_subcommand("set", "set one key");
+    title_set->add_option("key", a.key)->required();
+    title_set->add_option("value", a.value)->required();
+    title_set->callback([&] { call = {"/v1/admin/title-data/set", {{"data", {{a.key, a.value}}}}}; });
+    auto* title_remove = title->add_subcommand("remove", "delete keys");
+    title_remove->add_option("keys", a.keys)->required();
+    title_remove->callback([&] { call = {"/v1/admin/title-data/remove", {{"keys", a.keys}}}; });
+
+    auto* mail = admin.add_subcommand("mail", "a player's mailbox")->require_subcommand(1);
+    auto* mail_put = mail->add_subcommand("put", "put one message");
+    mail_put->add_option("player_id", a.player_id)->required();
+    mail_put->add_option("message_id", a.key)->required();
+    mail_put->add_option("content", a.value)->required();
+    mail_put->callback([&] { call = {"/v1/admin/mail/put", {{"player_id", a.player_id}, {"data", {{a.key, a.value}}}}}; });
+
+    auto* settings = admin.add_subcommand("remote-settings", "remote settings")->require_subcommand(1);
+    auto* settings_set = settings->add_subcommand("set", "set one number");
+    settings_set->add_option("key", a.key)->required();
+    settings_set->add_option("value", a.number)->required();
+    settings_set->callback([&] { call = {"/v1/admin/remote-settings/set", {{"settings", {{a.key, a.number}}}}}; });
+    auto* settings_remove = settings->add_subcommand("remove", "delete keys");
+    settings_remove->add_option("keys", a.keys)->required();
+    settings_remove->callback([&] { call = {"/v1/admin/remote-settings/remove", {{"keys", a.keys}}}; });
+
+    auto* analytics = admin.add_subcommand("analytics", "analytics")->require_subcommand(1);
+    analytics->add_subcommand("counts", "events recorded, by name")->callback([&] {
+        call = {"/v1/admin/analytics/counts", nlohmann::json::object()};
+    });
+
+    auto* player = admin.add_subcommand("player", "players")->require_subcommand(1);
+    auto* lookup = player->add_subcommand("lookup", "find a player by exactly one id");
+    lookup->add_option("--player-id", a.player_id);
+    lookup->add_option("--device-id", a.device_id);
+    lookup->add_option("--custom-id", a.custom_id);
+    lookup->callback([&] {
+        call.path = "/v1/admin/players/lookup";
+        if (!a.player_id.empty()) call.body["player_id"] = a.player_id;
+        if (!a.device_id.empty()) call.body["device_id"] = a.device_id;
+        if (!a.custom_id.empty()) call.body["custom_id"] = a.custom_id;
+    });
+    auto* social = player->add_subcommand("social", "record a player's social id and name");
+    social->add_option("player_id", a.player_id)->required();
+    social->add_option("social_id", a.social_id)->required();
+    social->add_option("social_name", a.social_name)->required();
+    social->callback([&] {
+        call = {"/v1/admin/players/social",
+                {{"player_id", a.player_id}, {"social_id", a.social_id}, {"social_name", a.social_name}}};
+    });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"tabby-server: the Tabby Trail online backend (JSON over HTTP on SQLite)"};
+    ServeFlags serve;
+    AddServeFlags(app, serve);
+
+    AdminTarget target;
+    AdminArgs admin_args;
+    AdminCall admin_call;
+    CLI::App* admin = app.add_subcommand("admin", "call the operator API of a running server")->require_subcommand(1);
+    admin->add_option("--server", target.url, "server address")->envname("TABBY_SERVER_URL")->capture_default_str();
+    admin->add_option("--operator-key", target.operator_key, "the operator key (prefer the environment variable)")
+        ->envname("TABBY_OPERATOR_KEY")
+        ->required();
+    AddAdminCommands(*admin, admin_args, admin_call);
+
+    CLI11_PARSE(app, argc, argv);
+    if (admin->parsed()) return Admin(target, admin_call.path, admin_call.body);
+    return Serve(serve);
+}

@@ -1,0 +1,130 @@
+#!/usr/bin/env bash
+# Benchmarks tabby-server against a static nginx ceiling, then checks that leaderboard
+# reads stay flat from 1,000 to 1,000,000 ranked players.
+#   bench/server/run.sh [seconds per run]     (default 10)
+# The server and nginx share the first half of the cores; wrk runs on the other half.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+seconds=${1:-10}
+connections=64
+
+cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTABBY_DESKTOP=OFF -DTABBY_TESTS=OFF >/dev/null
+cmake --build build-bench -j "$(nproc)" --target tabby-server server_bench_prepare server_ranking_bench server_service_bench >/dev/null
+server_bin=build-bench/apps/tabby-server/tabby-server
+prepare_bin=build-bench/bench/server/server_bench_prepare
+
+cores=$(nproc)
+half=$(( cores / 2 > 0 ? cores / 2 : 1 ))
+server_cpus="0-$(( half - 1 ))"
+wrk_cpus="$half-$(( cores - 1 ))"
+[ "$cores" -gt 1 ] || wrk_cpus=0
+wrk_threads=$(( cores - half < 4 ? (cores - half > 0 ? cores - half : 1) : 4 ))
+
+work=$(mktemp -d)
+server_pid=""
+cleanup() {
+  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null || true
+  [ -f "$work/nginx.pid" ] && kill "$(cat "$work/nginx.pid")" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+free_port() {  # a loopback port nothing answers on
+  local p
+  while :; do
+    p=$(( 20000 + RANDOM % 20000 ))
+    (echo >"/dev/tcp/127.0.0.1/$p") 2>/dev/null || { echo "$p"; return; }
+  done
+}
+
+start_server() {  # start_server DATABASE
+  rm -f "$work/port"
+  taskset -c "$server_cpus" "$server_bin" --port 0 --port-file "$work/port" --database "$1" \
+    --login-rate 0 --threads 128 --access-log "$work/access.log" 2>>"$work/server.err" &
+  server_pid=$!
+  for _ in $(seq 500); do [ -s "$work/port" ] && break; sleep 0.02; done
+  port=$(cat "$work/port")
+}
+
+stop_server() {
+  kill "$server_pid"; wait "$server_pid" || true; server_pid=""
+}
+
+# run_wrk PORT PATH BODY TOKENS -> "req/s p50 p99"
+run_wrk() {
+  local out
+  out=$(BODY="$3" TOKENS="$4" taskset -c "$wrk_cpus" wrk -t"$wrk_threads" -c"$connections" -d"${seconds}s" \
+    --latency -s bench/server/request.lua "http://127.0.0.1:$1$2")
+  if echo "$out" | grep -q "Non-2xx"; then echo "$out" >&2; echo "non-2xx answers on $2" >&2; exit 1; fi
+  local rps p50 p99
+  rps=$(echo "$out" | awk '/Requests\/sec/ {print $2}')
+  p50=$(echo "$out" | awk '$1 == "50%" {print $2}')
+  p99=$(echo "$out" | awk '$1 == "99%" {print $2}')
+  echo "$rps $p50 $p99"
+}
+
+# name path body
+scenarios=(
+  "device-login|/v1/login/device|{\"title_id\":\"tabby\",\"device_id\":\"bench-device-%d\"}"
+  "user-data-read|/v1/user-data/get|{}"
+  "statistic-update|/v1/statistics/update|{\"name\":\"Default\",\"value\":%d}"
+  "leaderboard-top-100|/v1/leaderboard/page|{\"statistic\":\"Default\",\"start\":0,\"max_count\":100,\"profile\":[\"avatar_url\",\"country\"]}"
+)
+
+echo "== tabby-server vs static nginx, $connections connections, ${seconds}s each, server on cpus $server_cpus, wrk on $wrk_cpus"
+start_server "$work/bench.db"
+prepare_args=()
+for s in "${scenarios[@]}"; do IFS='|' read -r name path body <<<"$s"; prepare_args+=("$path" "$body"); done
+mkdir -p "$work/static"
+tokens=$("$prepare_bin" "$port" 200 "$work/static" "${prepare_args[@]}")
+
+nginx_port=$(free_port)
+# Under root, nginx would hand its workers to another user, who cannot read $work.
+user_line=""
+[ "$(id -u)" -ne 0 ] || user_line="user root;"
+sed -e "s|@DIR@|$work|g" -e "s|@PORT@|$nginx_port|g" -e "s|@WORKERS@|$half|g" -e "s|@USER_LINE@|$user_line|" \
+  bench/server/nginx.conf.in >"$work/nginx.conf"
+taskset -c "$server_cpus" nginx -c "$work/nginx.conf" -p "$work" -e "$work/nginx-error.log" 2>/dev/null
+sleep 0.3
+
+printf "%-22s %12s %9s %9s %14s %9s %9s %7s\n" scenario "req/s" p50 p99 "nginx req/s" p50 p99 ratio
+for s in "${scenarios[@]}"; do
+  IFS='|' read -r name path body <<<"$s"
+  read -r rps p50 p99 <<<"$(run_wrk "$port" "$path" "$body" "$tokens")"
+  read -r nrps np50 np99 <<<"$(run_wrk "$nginx_port" "$path" "$body" "$tokens")"
+  ratio=$(awk -v a="$rps" -v b="$nrps" 'BEGIN {printf "%.2f", a / b}')
+  printf "%-22s %12s %9s %9s %14s %9s %9s %7s\n" "$name" "$rps" "$p50" "$p99" "$nrps" "$np50" "$np99" "$ratio"
+done
+stop_server
+
+echo
+echo "== leaderboard flatness: 1,000 vs 1,000,000 ranked players (seeded straight into SQLite)"
+printf "%-10s %10s %14s %9s %9s %14s %9s %9s\n" players "start" "top-100 req/s" p50 p99 "around req/s" p50 p99
+for players in 1000 1000000; do
+  db="$work/flat-$players.db"
+  start_server "$db"; stop_server  # the server makes the schema
+  sqlite3 "$db" ".parameter set :players $players" ".read bench/server/seed.sql"
+  t0=$(date +%s%N)
+  start_server "$db"
+  t1=$(date +%s%N)
+  flat_tokens=$("$prepare_bin" "$port" 64 "$work/static")
+  read -r trps tp50 tp99 <<<"$(run_wrk "$port" /v1/leaderboard/page \
+    '{"statistic":"Default","start":0,"max_count":100,"profile":["avatar_url","country"]}' "$flat_tokens")"
+  read -r arps ap50 ap99 <<<"$(run_wrk "$port" /v1/leaderboard/around \
+    '{"statistic":"Default","max_count":10,"player_id":"B%015X"}' "$flat_tokens")"
+  printf "%-10s %10s %14s %9s %9s %14s %9s %9s\n" "$players" "$(( (t1 - t0) / 1000000 ))ms" \
+    "$trps" "$tp50" "$tp99" "$arps" "$ap50" "$ap99"
+  stop_server
+  if [ "$players" = 1000000 ]; then
+    echo "(for comparison, one position by counting rows ahead in SQLite at 1,000,000:)"
+    printf '.timer on\nSELECT COUNT(*) FROM statistic_values WHERE statistic = 1 AND value > 50000;\n' | sqlite3 "$db"
+  fi
+done
+
+echo
+echo "== in-memory ranking (Google Benchmark)"
+taskset -c "$server_cpus" build-bench/bench/server/server_ranking_bench --benchmark_min_time=0.2
+
+echo
+echo "== Service::Handle in-process, no HTTP (Google Benchmark)"
+taskset -c "$server_cpus" build-bench/bench/server/server_service_bench --benchmark_min_time=0.2

@@ -1,0 +1,111 @@
+// Logins, device links and the account's profile.
+#include <cctype>
+
+#include "server/api_error.h"
+#include "server/clock.h"
+#include "server/replies.h"
+#include "server/routes.h"
+#include "server/tokens.h"
+
+namespace tabby::server {
+
+namespace {
+
+constexpr size_t kMaxDisplayName = 64;
+constexpr size_t kMaxUrl = 1024;
+constexpr int64_t kSessionSweepEveryMs = 10 * 60 * 1000;
+
+void SweepExpiredSessions(ServiceContext& context, int64_t now) {
+    int64_t due = context.next_session_sweep.load();
+    if (now < due || !context.next_session_sweep.compare_exchange_strong(due, now + kSessionSweepEveryMs)) return;
+    context.storage.DeleteExpiredSessions(now);
+}
+
+std::string Login(ServiceContext& context, Call& call, Identity kind, const char* identity_field) {
+    if (call.fields.Key("title_id") != context.options.title_id) {
+        throw ApiError(ErrorCode::kNotFound, "this server does not serve that title");
+    }
+    std::string identity = call.fields.Key(identity_field);
+    bool create = call.fields.Bool("create_account", true);
+
+    int64_t now = NowMillis();
+    std::string token = NewSessionToken();
+    NewSession session{HashToken(token), now + context.options.token_lifetime_ms};
+    std::optional<LoginOutcome> outcome =
+        context.storage.Login(kind, identity, create, NewPlayerId(), session, now);
+    if (!outcome) throw ApiError(ErrorCode::kNotFound, "no account has this identity");
+    context.sessions.Remember(session.token_hash, {outcome->player.key, outcome->player.id, session.expires_at});
+    SweepExpiredSessions(context, now);
+    return Reply({{"player_id", outcome->player.id},
+                  {"created", outcome->created},
+                  {"session_token", token},
+                  {"expires_at", session.expires_at}});
+}
+
+std::string LinkDevice(ServiceContext& context, Call& call) {
+    std::string device_id = call.fields.Key("device_id");
+    switch (context.storage.LinkDevice(call.player, device_id, NowMillis())) {
+        case LinkOutcome::kLinked: return Reply({{"linked", true}, {"already_linked", false}});
+        case LinkOutcome::kAlreadyLinkedHere: return Reply({{"linked", true}, {"already_linked", true}});
+        case LinkOutcome::kLinkedElsewhere: break;
+    }
+    throw ApiError(ErrorCode::kConflict, "this device id is linked to another account");
+}
+
+void CheckUrl(const std::string& url) {
+    // Other players' games download this address, so only web addresses are taken.
+    if (!url.empty() && url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) {
+        throw ApiError(ErrorCode::kInvalidValue, "'avatar_url' must be an http or https address");
+    }
+}
+
+void CheckCountry(const std::string& country) {
+    bool ok = country.empty() ||
+              (country.size() == 2 && std::isupper(static_cast<unsigned char>(country[0])) &&
+               std::isupper(static_cast<unsigned char>(country[1])));
+    if (!ok) throw ApiError(ErrorCode::kInvalidValue, "'country' must be two capital letters or empty");
+}
+
+struct ProfileRoute {
+    const char* path;
+    const char* field;
+    ProfileField column;
+    size_t max_bytes;
+    void (*check)(const std::string&);
+};
+
+void NoCheck(const std::string&) {}
+
+}  // namespace
+
+void AddAccountRoutes(Router& router, ServiceContext& context) {
+    router.Add("POST", "/v1/login/device", Access::kLogin,
+               [&](Call& call) { return Login(context, call, Identity::kDevice, "device_id"); });
+    router.Add("POST", "/v1/login/custom", Access::kLogin,
+               [&](Call& call) { return Login(context, call, Identity::kCustom, "custom_id"); });
+    router.Add("POST", "/v1/account/link-device", Access::kPlayer,
+               [&](Call& call) { return LinkDevice(context, call); });
+    router.Add("POST", "/v1/account/get", Access::kPlayer, [&](Call& call) {
+        RequireSelf(call);
+        std::optional<PlayerRecord> player = context.storage.PlayerByKey(call.player);
+        if (!player) throw ApiError(ErrorCode::kNotFound, "the account no longer exists");
+        return Reply(AccountJson(*player));
+    });
+
+    static constexpr ProfileRoute kProfileRoutes[] = {
+        {"/v1/account/display-name", "display_name", ProfileField::kDisplayName, kMaxDisplayName, NoCheck},
+        {"/v1/account/avatar", "avatar_url", ProfileField::kAvatarUrl, kMaxUrl, CheckUrl},
+        {"/v1/account/country", "country", ProfileField::kCountry, 2, CheckCountry},
+    };
+    for (const ProfileRoute& route : kProfileRoutes) {
+        router.Add("POST", route.path, Access::kPlayer, [&context, &route](Call& call) {
+            std::string value = call.fields.Text(route.field, route.max_bytes);
+            route.check(value);
+            context.storage.UpdateProfile(call.player, route.column, value);
+            context.ProfileChanged();
+            return Reply({{route.field, value}});
+        });
+    }
+}
+
+}  // namespace tabby::server

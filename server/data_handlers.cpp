@@ -1,0 +1,47 @@
+// Title data (read by players, written by operators), user data and publisher data.
+#include "server/api_error.h"
+#include "server/clock.h"
+#include "server/replies.h"
+#include "server/routes.h"
+
+namespace tabby::server {
+
+namespace {
+
+std::string Permission(const Call& call) {
+    std::string permission = call.fields.OptionalKey("permission").value_or("private");
+    if (permission != "private" && permission != "public") {
+        throw ApiError(ErrorCode::kInvalidValue, "'permission' must be \"private\" or \"public\"");
+    }
+    return permission;
+}
+
+}  // namespace
+
+void AddDataRoutes(Router& router, ServiceContext& context) {
+    router.Add("POST", "/v1/title-data/get", Access::kPlayer, [&](Call&) {
+        nlohmann::json data = nlohmann::json::object();
+        for (const auto& [key, entry] : context.storage.TitleData()) data[key] = entry.value;
+        return Reply({{"data", data}});
+    });
+    router.Add("POST", "/v1/user-data/get", Access::kPlayer, [&](Call& call) {
+        RequireSelf(call);
+        return Reply({{"data", DataJson(context.storage.UserData(call.player))}});
+    });
+    router.Add("POST", "/v1/user-data/set", Access::kPlayer, [&](Call& call) {
+        std::map<std::string, std::string> entries = call.fields.TextMap("data");
+        std::string permission = Permission(call);
+        context.storage.SetUserData(call.player, entries, permission, NowMillis());
+        return Reply({{"updated", entries.size()}});
+    });
+    router.Add("POST", "/v1/publisher-data/get", Access::kPlayer, [&](Call& call) {
+        RequireSelf(call);
+        return Reply({{"data", DataJson(context.storage.PublisherData(call.player))}});
+    });
+    router.Add("POST", "/v1/publisher-data/remove", Access::kPlayer, [&](Call& call) {
+        std::vector<std::string> keys = call.fields.KeyList("keys");
+        return Reply({{"removed", context.storage.RemovePublisherData(call.player, keys)}});
+    });
+}
+
+}  // namespace tabby::server

@@ -1,0 +1,39 @@
+#pragma once
+// One JSON line per request: when, from where, what, the outcome and how long it took.
+// Bodies and headers are never written, so no token or key reaches the log.
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <mutex>
+#include <string_view>
+
+namespace tabby::server {
+
+struct AccessRecord {
+    int64_t time_ms = 0;
+    std::string_view remote;
+    std::string_view method;
+    std::string_view path;
+    int status = 0;
+    size_t bytes = 0;
+    double duration_ms = -1;  // below zero: not known
+};
+
+class AccessLog {
+public:
+    // Null writes nothing. The stream stays owned by the caller.
+    explicit AccessLog(std::FILE* out) : out_(out) {}
+    ~AccessLog();
+    AccessLog(const AccessLog&) = delete;
+    AccessLog& operator=(const AccessLog&) = delete;
+
+    void Write(const AccessRecord& record);
+
+private:
+    std::FILE* out_;
+    std::mutex mutex_;
+    std::chrono::steady_clock::time_point last_flush_{};
+};
+
+}  // namespace tabby::server

@@ -1,0 +1,75 @@
+// Saved games: a sign-in identity, open (with conflict resolution), read and commit.
+#include <limits>
+
+#include "common/base64.h"
+#include "server/api_error.h"
+#include "server/clock.h"
+#include "server/replies.h"
+#include "server/routes.h"
+#include "server/tokens.h"
+
+namespace tabby::server {
+
+namespace {
+
+constexpr int64_t kMaxInteger = std::numeric_limits<int64_t>::max();
+
+std::vector<uint8_t> DecodeData(const Fields& fields) {
+    size_t max_bytes = fields.limits().max_saved_game_bytes;
+    std::string text = fields.Text("data", (max_bytes + 2) / 3 * 4);
+    Result<std::vector<uint8_t>> bytes = DecodeBase64(text);
+    if (!bytes) throw ApiError(ErrorCode::kInvalidValue, "'data' is not standard Base64: " + bytes.error());
+    if (bytes.value().size() > max_bytes) {
+        throw ApiError(ErrorCode::kTooLarge, "'data' is over " + std::to_string(max_bytes) + " bytes");
+    }
+    return std::move(bytes).value();
+}
+
+std::string Open(ServiceContext& context, const Call& call) {
+    std::string name = call.fields.Key("name");
+    SavedGameHead head = context.storage.OpenSavedGame(call.player, name, NowMillis());
+    return Reply({{"name", name},
+                  {"revision", head.revision},
+                  {"played_time_ms", head.played_time_ms},
+                  {"description", head.description},
+                  {"modified_at", head.modified_at},
+                  {"created", head.created}});
+}
+
+std::string ReadGame(ServiceContext& context, const Call& call) {
+    std::string name = call.fields.Key("name");
+    int64_t revision = call.fields.Integer("revision", 1, kMaxInteger);
+    std::optional<std::vector<uint8_t>> data = context.storage.ReadSavedGame(call.player, name, revision);
+    if (!data) throw ApiError(ErrorCode::kNotFound, "no such saved game revision; open the game again");
+    return Reply({{"name", name}, {"revision", revision}, {"data", EncodeBase64(*data)}});
+}
+
+std::string Commit(ServiceContext& context, const Call& call) {
+    std::string name = call.fields.Key("name");
+    SavedGameCommit commit;
+    commit.base_revision = call.fields.Integer("revision", 1, kMaxInteger);
+    commit.data = DecodeData(call.fields);
+    commit.played_time_ms = call.fields.OptionalInteger("played_time_ms", 0, kMaxInteger);
+    commit.description = call.fields.OptionalText("description", call.fields.limits().max_value_bytes);
+    std::optional<CommitOutcome> outcome = context.storage.CommitSavedGame(call.player, name, commit, NowMillis());
+    if (!outcome) throw ApiError(ErrorCode::kNotFound, "no saved game has this name; open it first");
+    return Reply({{"name", name}, {"revision", outcome->revision}, {"conflict", outcome->conflict}});
+}
+
+}  // namespace
+
+void AddSavedGameRoutes(Router& router, ServiceContext& context) {
+    router.Add("POST", "/v1/saved-games/sign-in", Access::kPlayer, [&](Call& call) {
+        // The identity is random rather than derived, so knowing a public player id
+        // tells nothing about it.
+        std::string candidate = NewPlayerId();
+        candidate.append(NewPlayerId()).insert(0, 1, 'G');
+        std::string id = context.storage.SavedGamesIdentity(call.player, candidate);
+        return Reply({{"saved_games_player_id", id}});
+    });
+    router.Add("POST", "/v1/saved-games/open", Access::kPlayer, [&](Call& call) { return Open(context, call); });
+    router.Add("POST", "/v1/saved-games/read", Access::kPlayer, [&](Call& call) { return ReadGame(context, call); });
+    router.Add("POST", "/v1/saved-games/commit", Access::kPlayer, [&](Call& call) { return Commit(context, call); });
+}
+
+}  // namespace tabby::server

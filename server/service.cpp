@@ -1,0 +1,96 @@
+#include "server/service.h"
+
+#include "server/api_error.h"
+#include "server/clock.h"
+#include "server/context.h"
+#include "server/json_fields.h"
+#include "server/routes.h"
+#include "server/tokens.h"
+
+namespace tabby::server {
+
+struct Service::State {
+    State(std::unique_ptr<Storage> storage_in, ServiceOptions options_in)
+        : storage(std::move(storage_in)), options(std::move(options_in)), context(*storage, options) {
+        AddAccountRoutes(router, context);
+        AddDataRoutes(router, context);
+        AddLeaderboardRoutes(router, context);
+        AddSavedGameRoutes(router, context);
+        AddTelemetryRoutes(router, context);
+        AddOperatorRoutes(router, context);
+    }
+
+    // The session of a player call; nothing for the other kinds of access.
+    SessionInfo Authorize(const Route& route, const Request& request);
+
+    std::unique_ptr<Storage> storage;
+    ServiceOptions options;
+    ServiceContext context;
+    Router router;
+};
+
+namespace {
+
+std::string_view BearerSecret(std::string_view authorization) {
+    constexpr std::string_view kScheme = "Bearer ";
+    if (authorization.substr(0, kScheme.size()) != kScheme) return {};
+    return authorization.substr(kScheme.size());
+}
+
+}  // namespace
+
+SessionInfo Service::State::Authorize(const Route& route, const Request& request) {
+    switch (route.access) {
+        case Access::kPublic: return {};
+        case Access::kLogin:
+            if (!context.login_limiter.Allow(request.remote_address, NowMillis())) {
+                throw ApiError(ErrorCode::kRateLimited, "too many logins from this address; try again later");
+            }
+            return {};
+        case Access::kPlayer: {
+            std::optional<SessionInfo> session = context.sessions.Find(BearerSecret(request.authorization), NowMillis());
+            if (!session) throw ApiError(ErrorCode::kUnauthorized, "the session token is missing, unknown or expired");
+            return *session;
+        }
+        case Access::kOperator:
+            if (options.operator_key.empty()) {
+                throw ApiError(ErrorCode::kForbidden, "the operator API is off: no operator key is set");
+            }
+            if (!SameSecret(BearerSecret(request.authorization), options.operator_key)) {
+                throw ApiError(ErrorCode::kUnauthorized, "the operator key is missing or wrong");
+            }
+            return {};
+    }
+    return {};
+}
+
+Service::Service(std::unique_ptr<Storage> storage, ServiceOptions options)
+    : state_(std::make_unique<State>(std::move(storage), std::move(options))) {}
+
+Service::~Service() = default;
+
+Response Service::Handle(const Request& request) {
+    try {
+        const Route* route = state_->router.Find(request.path);
+        if (!route) throw ApiError(ErrorCode::kNotFound, "no such call: " + request.path);
+        if (route->method != request.method) {
+            throw ApiError(ErrorCode::kMethodNotAllowed, request.path + " takes " + route->method);
+        }
+        if (request.body.size() > state_->options.limits.max_body_bytes) {
+            throw ApiError(ErrorCode::kTooLarge, "the body is larger than " +
+                                                     std::to_string(state_->options.limits.max_body_bytes) + " bytes");
+        }
+        SessionInfo session = state_->Authorize(*route, request);
+        nlohmann::json body = ParseBody(request.body);
+        Fields fields(body, state_->options.limits);
+        Call call{request, fields, session.player, session.player_id};
+        return {200, route->handler(call)};
+    } catch (const ApiError& error) {
+        return {ErrorStatus(error.code()), ErrorBody(error.code(), error.what())};
+    } catch (const std::exception& error) {
+        if (state_->options.log_error) state_->options.log_error(std::string(request.path) + ": " + error.what());
+        return {500, ErrorBody(ErrorCode::kInternal, "the server could not complete the request")};
+    }
+}
+
+}  // namespace tabby::server

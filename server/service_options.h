@@ -1,0 +1,27 @@
+#pragma once
+// Everything an operator can tune. Nothing secret has a built-in value.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "server/limits.h"
+#include "server/rate_limiter.h"
+
+namespace tabby::server {
+
+struct ServiceOptions {
+    std::string title_id = "tabby";                 // logins for any other title are refused
+    std::string operator_key;                       // empty: the operator API is off
+    int64_t token_lifetime_ms = 24LL * 3600 * 1000;
+    std::vector<std::string> statistics = {"Default"};
+    Limits limits;
+    RateLimit login_rate;
+    size_t session_cache_size = 100000;
+    // Told about internal failures (the client only sees "internal"); may be empty.
+    std::function<void(std::string_view)> log_error;
+};
+
+}  // namespace tabby::server

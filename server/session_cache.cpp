@@ -1,0 +1,50 @@
+#include "server/session_cache.h"
+
+#include <cstring>
+#include <mutex>
+
+#include "server/tokens.h"
+
+namespace tabby::server {
+
+size_t SessionCache::HashOfHash::operator()(const TokenHash& hash) const {
+    size_t out;
+    std::memcpy(&out, hash.data(), sizeof(out));  // already uniformly random
+    return out;
+}
+
+void SessionCache::Remember(const TokenHash& hash, const SessionInfo& session) {
+    Shard& shard = ShardOf(hash);
+    std::unique_lock lock(shard.mutex);
+    if (shard.sessions.size() >= shard_capacity_) shard.sessions.clear();  // storage still has them all
+    shard.sessions[hash] = session;
+}
+
+std::optional<SessionInfo> SessionCache::Find(std::string_view token, int64_t now) {
+    if (!LooksLikeToken(token)) return std::nullopt;
+    TokenHash hash = HashToken(token);
+    {
+        Shard& shard = ShardOf(hash);
+        std::shared_lock lock(shard.mutex);
+        auto it = shard.sessions.find(hash);
+        if (it != shard.sessions.end()) {
+            // An expired entry stays until the cache is next cleared; it is never used.
+            if (it->second.expires_at > now) return it->second;
+            return std::nullopt;
+        }
+    }
+    std::optional<SessionInfo> stored = storage_.FindSession(hash, now);
+    if (!stored) return std::nullopt;
+    Remember(hash, *stored);
+    return stored;
+}
+
+bool LooksLikeToken(std::string_view token) {
+    if (token.size() != 64) return false;
+    for (char c : token) {
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    }
+    return true;
+}
+
+}  // namespace tabby::server

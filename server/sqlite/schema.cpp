@@ -1,0 +1,142 @@
+#include "server/sqlite/schema.h"
+
+#include <array>
+#include <string>
+
+namespace tabby::server::sqlite {
+
+namespace {
+
+// Step n brings a database from version n to n + 1. Steps are never edited once shipped;
+// a change to the layout is a new step at the end.
+constexpr std::array<const char*, 1> kSteps = {
+    R"sql(
+CREATE TABLE players (
+  key INTEGER PRIMARY KEY,
+  id TEXT NOT NULL UNIQUE,
+  display_name TEXT NOT NULL DEFAULT '',
+  avatar_url TEXT NOT NULL DEFAULT '',
+  country TEXT NOT NULL DEFAULT '',
+  social_id TEXT,
+  social_name TEXT,
+  saved_games_id TEXT UNIQUE,
+  created_at INTEGER NOT NULL
+);
+CREATE TABLE identities (
+  kind INTEGER NOT NULL,
+  identity TEXT NOT NULL,
+  player INTEGER NOT NULL REFERENCES players(key),
+  linked_at INTEGER NOT NULL,
+  PRIMARY KEY (kind, identity)
+) WITHOUT ROWID;
+CREATE INDEX identities_by_player ON identities(player);
+CREATE TABLE sessions (
+  token_hash BLOB PRIMARY KEY,
+  player INTEGER NOT NULL REFERENCES players(key),
+  expires_at INTEGER NOT NULL
+) WITHOUT ROWID;
+CREATE INDEX sessions_by_expiry ON sessions(expires_at);
+CREATE TABLE title_data (
+  key TEXT PRIMARY KEY,
+  value TEXT NOT NULL,
+  updated_at INTEGER NOT NULL
+) WITHOUT ROWID;
+CREATE TABLE user_data (
+  player INTEGER NOT NULL REFERENCES players(key),
+  key TEXT NOT NULL,
+  value TEXT NOT NULL,
+  permission TEXT NOT NULL,
+  updated_at INTEGER NOT NULL,
+  PRIMARY KEY (player, key)
+) WITHOUT ROWID;
+CREATE TABLE publisher_data (
+  player INTEGER NOT NULL REFERENCES players(key),
+  key TEXT NOT NULL,
+  value TEXT NOT NULL,
+  updated_at INTEGER NOT NULL,
+  PRIMARY KEY (player, key)
+) WITHOUT ROWID;
+CREATE TABLE remote_settings (
+  key TEXT PRIMARY KEY,
+  value REAL NOT NULL,
+  updated_at INTEGER NOT NULL
+) WITHOUT ROWID;
+CREATE TABLE statistics (
+  id INTEGER PRIMARY KEY,
+  name TEXT NOT NULL UNIQUE
+);
+CREATE TABLE statistic_values (
+  statistic INTEGER NOT NULL REFERENCES statistics(id),
+  player INTEGER NOT NULL REFERENCES players(key),
+  value INTEGER NOT NULL,
+  reached_seq INTEGER NOT NULL,
+  updated_at INTEGER NOT NULL,
+  PRIMARY KEY (statistic, player)
+) WITHOUT ROWID;
+CREATE INDEX statistic_ranking ON statistic_values(statistic, value DESC, reached_seq ASC);
+CREATE TABLE friends (
+  player INTEGER NOT NULL REFERENCES players(key),
+  friend INTEGER NOT NULL REFERENCES players(key),
+  added_at INTEGER NOT NULL,
+  PRIMARY KEY (player, friend)
+) WITHOUT ROWID;
+CREATE TABLE saved_game_names (
+  player INTEGER NOT NULL REFERENCES players(key),
+  name TEXT NOT NULL,
+  next_revision INTEGER NOT NULL,
+  PRIMARY KEY (player, name)
+) WITHOUT ROWID;
+CREATE TABLE saved_games (
+  player INTEGER NOT NULL,
+  name TEXT NOT NULL,
+  revision INTEGER NOT NULL,
+  data BLOB NOT NULL,
+  played_time_ms INTEGER NOT NULL,
+  description TEXT NOT NULL,
+  modified_at INTEGER NOT NULL,
+  PRIMARY KEY (player, name, revision),
+  FOREIGN KEY (player, name) REFERENCES saved_game_names(player, name)
+) WITHOUT ROWID;
+CREATE TABLE analytics_events (
+  id INTEGER PRIMARY KEY,
+  player INTEGER NOT NULL REFERENCES players(key),
+  name TEXT NOT NULL,
+  client_time INTEGER NOT NULL,
+  received_at INTEGER NOT NULL
+);
+CREATE INDEX analytics_by_name ON analytics_events(name);
+)sql",
+};
+
+int StoredVersion(Connection& connection) {
+    Query query = connection.Prepare("PRAGMA user_version");
+    return query.Next() ? static_cast<int>(query.Int(0)) : 0;
+}
+
+// PRAGMA takes no bound parameters; the step number is ours, never outside input.
+void SetStoredVersion(Connection& connection, int version) {
+    std::string sql = "PRAGMA user_version=" + std::to_string(version);
+    connection.ExecuteScript(sql.c_str());
+}
+
+}  // namespace
+
+int CurrentSchemaVersion() { return static_cast<int>(kSteps.size()); }
+
+void Migrate(Connection& connection) {
+    for (;;) {
+        // Read the version inside the write lock so two servers starting at once agree.
+        Transaction transaction(connection, "BEGIN IMMEDIATE");
+        int version = StoredVersion(connection);
+        if (version > CurrentSchemaVersion()) {
+            throw StorageError("the database has schema version " + std::to_string(version) +
+                               ", newer than this build's " + std::to_string(CurrentSchemaVersion()));
+        }
+        if (version == CurrentSchemaVersion()) return;
+        connection.ExecuteScript(kSteps[static_cast<size_t>(version)]);
+        SetStoredVersion(connection, version + 1);
+        transaction.Commit();
+    }
+}
+
+}  // namespace tabby::server::sqlite

@@ -1,0 +1,154 @@
+#pragma once
+// Everything the service keeps, behind one interface. An engine holds all the SQL; the
+// service never sees it. Every method is safe to call from many threads at once, and a
+// method that changes several rows changes all of them or none.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "server/tokens.h"
+
+namespace tabby::server {
+
+using PlayerKey = int64_t;  // the engine's own key; never leaves the server
+using StatisticId = int64_t;
+
+struct PlayerRecord {
+    PlayerKey key = 0;
+    std::string id;  // public player id
+    std::string display_name;
+    std::string avatar_url;
+    std::string country;
+    std::optional<std::string> social_id;
+    std::optional<std::string> social_name;
+    int64_t created_at = 0;
+};
+
+enum class Identity { kDevice, kCustom };
+
+enum class ProfileField { kDisplayName, kAvatarUrl, kCountry };
+
+struct NewSession {
+    TokenHash token_hash{};
+    int64_t expires_at = 0;
+};
+
+struct SessionInfo {
+    PlayerKey player = 0;
+    std::string player_id;
+    int64_t expires_at = 0;
+};
+
+struct LoginOutcome {
+    PlayerRecord player;
+    bool created = false;
+};
+
+enum class LinkOutcome { kLinked, kAlreadyLinkedHere, kLinkedElsewhere };
+
+struct DataEntry {
+    std::string value;
+    int64_t updated_at = 0;
+    std::string permission;  // empty where the kind of data has none
+};
+using DataMap = std::map<std::string, DataEntry>;
+
+struct StatisticValue {
+    StatisticId statistic = 0;
+    PlayerKey player = 0;
+    int64_t value = 0;
+    int64_t reached_seq = 0;  // smaller reached the value earlier
+};
+
+struct SavedGameHead {
+    int64_t revision = 0;
+    int64_t played_time_ms = 0;
+    std::string description;
+    int64_t modified_at = 0;
+    bool created = false;
+};
+
+struct SavedGameCommit {
+    int64_t base_revision = 0;
+    std::vector<uint8_t> data;
+    std::optional<int64_t> played_time_ms;  // absent: keep the opened version's
+    std::optional<std::string> description;
+};
+
+struct CommitOutcome {
+    int64_t revision = 0;
+    bool conflict = false;  // stored beside a newer version; the next open picks one
+};
+
+struct AnalyticsEvent {
+    std::string name;
+    int64_t client_time = 0;
+};
+
+class Storage {
+public:
+    virtual ~Storage() = default;
+
+    // Accounts and sessions.
+    // Finds the account of an identity, creating it (with new_player_id) when asked,
+    // and records the session. Absent when the identity is unknown and create is false.
+    virtual std::optional<LoginOutcome> Login(Identity kind, const std::string& identity, bool create,
+                                              const std::string& new_player_id, const NewSession& session,
+                                              int64_t now) = 0;
+    virtual std::optional<SessionInfo> FindSession(const TokenHash& token_hash, int64_t now) = 0;
+    virtual int64_t DeleteExpiredSessions(int64_t now) = 0;
+    virtual LinkOutcome LinkDevice(PlayerKey player, const std::string& device_id, int64_t now) = 0;
+    virtual void UpdateProfile(PlayerKey player, ProfileField field, const std::string& value) = 0;
+    virtual void SetSocial(PlayerKey player, const std::string& social_id, const std::string& social_name) = 0;
+    virtual std::optional<PlayerRecord> PlayerByKey(PlayerKey player) = 0;
+    virtual std::optional<PlayerRecord> PlayerById(const std::string& player_id) = 0;
+    virtual std::optional<PlayerRecord> PlayerByIdentity(Identity kind, const std::string& identity) = 0;
+    virtual std::vector<PlayerRecord> PlayersByKeys(const std::vector<PlayerKey>& players) = 0;
+    virtual std::vector<std::string> DeviceIds(PlayerKey player) = 0;
+    // The account's saved-games identity, recording `candidate` the first time.
+    virtual std::string SavedGamesIdentity(PlayerKey player, const std::string& candidate) = 0;
+
+    // Key-value data. Title data and remote settings are one map for the whole title;
+    // user and publisher data are one map per player.
+    virtual DataMap TitleData() = 0;
+    virtual void SetTitleData(const std::map<std::string, std::string>& entries, int64_t now) = 0;
+    virtual int64_t RemoveTitleData(const std::vector<std::string>& keys) = 0;
+    virtual DataMap UserData(PlayerKey player) = 0;
+    virtual void SetUserData(PlayerKey player, const std::map<std::string, std::string>& entries,
+                             const std::string& permission, int64_t now) = 0;
+    virtual DataMap PublisherData(PlayerKey player) = 0;
+    virtual void SetPublisherData(PlayerKey player, const std::map<std::string, std::string>& entries,
+                                  int64_t now) = 0;
+    virtual int64_t RemovePublisherData(PlayerKey player, const std::vector<std::string>& keys) = 0;
+    virtual std::map<std::string, double> RemoteSettings() = 0;
+    virtual void SetRemoteSettings(const std::map<std::string, double>& settings, int64_t now) = 0;
+    virtual int64_t RemoveRemoteSettings(const std::vector<std::string>& keys) = 0;
+
+    // Statistics. Names are declared at start; values are read whole into the ranking.
+    virtual std::map<std::string, StatisticId> DeclareStatistics(const std::vector<std::string>& names) = 0;
+    virtual std::vector<StatisticValue> AllStatisticValues() = 0;
+    virtual void SetStatistic(const StatisticValue& value, int64_t now) = 0;
+
+    // Friends: a one-way list of players whose scores a player follows.
+    virtual bool AddFriend(PlayerKey player, PlayerKey friend_key, size_t max_friends, int64_t now) = 0;
+    virtual void RemoveFriend(PlayerKey player, PlayerKey friend_key) = 0;
+    virtual std::vector<PlayerKey> Friends(PlayerKey player) = 0;
+
+    // Saved games, by account and name.
+    virtual SavedGameHead OpenSavedGame(PlayerKey player, const std::string& name, int64_t now) = 0;
+    virtual std::optional<std::vector<uint8_t>> ReadSavedGame(PlayerKey player, const std::string& name,
+                                                              int64_t revision) = 0;
+    // Absent when the game was never opened.
+    virtual std::optional<CommitOutcome> CommitSavedGame(PlayerKey player, const std::string& name,
+                                                         const SavedGameCommit& commit, int64_t now) = 0;
+
+    // Analytics.
+    virtual void AddEvents(PlayerKey player, const std::vector<AnalyticsEvent>& events, int64_t now) = 0;
+    virtual std::map<std::string, int64_t> EventCounts() = 0;
+};
+
+}  // namespace tabby::server

@@ -1,0 +1,163 @@
+// Logins, device links and profile fields over HTTP.
+#include <gtest/gtest.h>
+
+#include "tests/server/server_process.h"
+
+namespace tabby::server::testing {
+namespace {
+
+class AccountsTest : public ::testing::Test {
+protected:
+    ServerProcess server;
+    Client client{server.port()};
+};
+
+TEST_F(AccountsTest, DeviceLoginCreatesOnceThenFindsTheSameAccount) {
+    Reply first = client.Post("/v1/login/device", {{"title_id", "tabby"}, {"device_id", "phone-1"}});
+    ASSERT_EQ(first.status, 200);
+    EXPECT_TRUE(first.body["created"].get<bool>());
+    EXPECT_EQ(first.body["session_token"].get<std::string>().size(), 64u);
+    EXPECT_EQ(first.body["player_id"].get<std::string>().size(), 16u);
+
+    Reply second = client.Post("/v1/login/device", {{"title_id", "tabby"}, {"device_id", "phone-1"}});
+    ASSERT_EQ(second.status, 200);
+    EXPECT_FALSE(second.body["created"].get<bool>());
+    EXPECT_EQ(second.body["player_id"], first.body["player_id"]);
+    EXPECT_NE(second.body["session_token"], first.body["session_token"]);
+
+    Reply other = client.Post("/v1/login/device", {{"title_id", "tabby"}, {"device_id", "phone-2"}});
+    EXPECT_NE(other.body["player_id"], first.body["player_id"]);
+}
+
+TEST_F(AccountsTest, LoginWithoutCreateFindsOnlyKnownAccounts) {
+    Reply missing = client.Post("/v1/login/custom",
+                                {{"title_id", "tabby"}, {"custom_id", "gc-1"}, {"create_account", false}});
+    EXPECT_EQ(missing.status, 404);
+    EXPECT_EQ(missing.code(), "not_found");
+
+    Reply made = client.Post("/v1/login/custom", {{"title_id", "tabby"}, {"custom_id", "gc-1"}});
+    ASSERT_EQ(made.status, 200);
+    EXPECT_TRUE(made.body["created"].get<bool>());
+    Reply found = client.Post("/v1/login/custom",
+                              {{"title_id", "tabby"}, {"custom_id", "gc-1"}, {"create_account", false}});
+    ASSERT_EQ(found.status, 200);
+    EXPECT_EQ(found.body["player_id"], made.body["player_id"]);
+}
+
+TEST_F(AccountsTest, CustomAndDeviceIdsAreSeparateNamespaces) {
+    Reply device = client.Post("/v1/login/device", {{"title_id", "tabby"}, {"device_id", "same"}});
+    Reply custom = client.Post("/v1/login/custom", {{"title_id", "tabby"}, {"custom_id", "same"}});
+    EXPECT_TRUE(custom.body["created"].get<bool>());
+    EXPECT_NE(device.body["player_id"], custom.body["player_id"]);
+}
+
+TEST_F(AccountsTest, LoginForAnotherTitleIsRefused) {
+    Reply reply = client.Post("/v1/login/device", {{"title_id", "other"}, {"device_id", "phone-1"}});
+    EXPECT_EQ(reply.status, 404);
+    EXPECT_EQ(reply.code(), "not_found");
+}
+
+TEST_F(AccountsTest, LinkingADeviceLogsItIntoTheSameAccount) {
+    std::string player_id;
+    std::string token = client.Login("phone-1", player_id);
+    Reply link = client.Post("/v1/account/link-device", {{"device_id", "tablet-1"}}, token);
+    ASSERT_EQ(link.status, 200);
+    EXPECT_FALSE(link.body["already_linked"].get<bool>());
+    Reply again = client.Post("/v1/account/link-device", {{"device_id", "tablet-1"}}, token);
+    EXPECT_TRUE(again.body["already_linked"].get<bool>());
+
+    Reply tablet = client.Post("/v1/login/device", {{"title_id", "tabby"}, {"device_id", "tablet-1"}});
+    EXPECT_EQ(tablet.body["player_id"], player_id);
+    EXPECT_FALSE(tablet.body["created"].get<bool>());
+}
+
+TEST_F(AccountsTest, LinkingADeviceOfAnotherAccountIsRefusedAndChangesNothing) {
+    std::string first_id;
+    std::string first = client.Login("phone-1", first_id);
+    std::string second_id;
+    client.Login("phone-2", second_id);
+
+    Reply link = client.Post("/v1/account/link-device", {{"device_id", "phone-2"}}, first);
+    EXPECT_EQ(link.status, 409);
+    EXPECT_EQ(link.code(), "conflict");
+    Reply phone2 = client.Post("/v1/login/device", {{"title_id", "tabby"}, {"device_id", "phone-2"}});
+    EXPECT_EQ(phone2.body["player_id"], second_id);
+}
+
+TEST_F(AccountsTest, ProfileFieldsAreStoredAndRead) {
+    std::string player_id;
+    std::string token = client.Login("phone-1", player_id);
+    EXPECT_EQ(client.Post("/v1/account/display-name", {{"display_name", "Mèo Mướp"}}, token).status, 200);
+    EXPECT_EQ(client.Post("/v1/account/avatar", {{"avatar_url", "https://example.test/a.png"}}, token).status, 200);
+    EXPECT_EQ(client.Post("/v1/account/country", {{"country", "VN"}}, token).status, 200);
+
+    Reply account = client.Post("/v1/account/get", {{"player_id", player_id}}, token);
+    ASSERT_EQ(account.status, 200);
+    EXPECT_EQ(account.body["player_id"], player_id);
+    EXPECT_EQ(account.body["display_name"], "Mèo Mướp");
+    EXPECT_EQ(account.body["avatar_url"], "https://example.test/a.png");
+    EXPECT_EQ(account.body["country"], "VN");
+    EXPECT_TRUE(account.body["social"].is_null());
+
+    ASSERT_EQ(client.Operator("/v1/admin/players/social",
+                              {{"player_id", player_id}, {"social_id", "fb-77"}, {"social_name", "Tabby Fan"}})
+                  .status,
+              200);
+    Reply social = client.Post("/v1/account/get", {}, token);
+    EXPECT_EQ(social.body["social"]["id"], "fb-77");
+    EXPECT_EQ(social.body["social"]["name"], "Tabby Fan");
+}
+
+TEST_F(AccountsTest, ProfileValuesOutsideTheirFormAreRefused) {
+    std::string token = client.Login("phone-1");
+    struct Case {
+        const char* path;
+        nlohmann::json body;
+        const char* code;
+    };
+    const Case cases[] = {
+        {"/v1/account/avatar", {{"avatar_url", "file:///etc/passwd"}}, "invalid_value"},
+        {"/v1/account/country", {{"country", "vn"}}, "invalid_value"},
+        {"/v1/account/country", {{"country", "VNM"}}, "too_large"},
+        {"/v1/account/display-name", {{"display_name", std::string(65, 'x')}}, "too_large"},
+        {"/v1/account/display-name", {{"display_name", 5}}, "wrong_type"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(client.Post(c.path, c.body, token).code(), c.code) << c.path << " " << c.body.dump();
+    }
+    Reply account = client.Post("/v1/account/get", {}, token);
+    EXPECT_EQ(account.body["avatar_url"], "");
+    EXPECT_EQ(account.body["country"], "");
+    EXPECT_EQ(account.body["display_name"], "");
+}
+
+TEST_F(AccountsTest, OperatorLooksPlayersUpByAnyId) {
+    std::string player_id;
+    std::string token = client.Login("phone-1", player_id);
+    client.Post("/v1/account/link-device", {{"device_id", "tablet-1"}}, token);
+
+    for (const nlohmann::json& query : {nlohmann::json{{"player_id", player_id}},
+                                        nlohmann::json{{"device_id", "tablet-1"}}}) {
+        Reply found = client.Operator("/v1/admin/players/lookup", query);
+        ASSERT_EQ(found.status, 200) << query.dump();
+        EXPECT_EQ(found.body["player"]["player_id"], player_id);
+        EXPECT_EQ(found.body["player"]["device_ids"], nlohmann::json({"phone-1", "tablet-1"}));
+    }
+    EXPECT_EQ(client.Operator("/v1/admin/players/lookup", {{"custom_id", "nobody"}}).code(), "not_found");
+    EXPECT_EQ(client.Operator("/v1/admin/players/lookup", {{"player_id", player_id}, {"device_id", "phone-1"}}).code(),
+              "invalid_value");
+}
+
+TEST(LoginRateTest, AnAddressIsLimitedToItsBurst) {
+    ServerProcess server({"--login-rate", "1", "--login-burst", "3"});
+    Client client(server.port());
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(client.Post("/v1/login/device", {{"title_id", "tabby"}, {"device_id", "d"}}).status, 200);
+    }
+    Reply limited = client.Post("/v1/login/device", {{"title_id", "tabby"}, {"device_id", "d"}});
+    EXPECT_EQ(limited.status, 429);
+    EXPECT_EQ(limited.code(), "rate_limited");
+}
+
+}  // namespace
+}  // namespace tabby::server::testing

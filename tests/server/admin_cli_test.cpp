@@ -1,0 +1,70 @@
+// `tabby-server admin ...` against a running server.
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include <gtest/gtest.h>
+
+#include "tests/server/server_process.h"
+
+namespace tabby::server::testing {
+namespace {
+
+struct CommandRun {
+    int exit_code;
+    std::string output;
+};
+
+// Runs the admin command with the operator key in the environment, as operators are told to.
+CommandRun Admin(const ServerProcess& server, const std::string& key, const std::string& args) {
+    std::string command = "TABBY_OPERATOR_KEY='" + key + "' " TABBY_SERVER_BINARY " admin --server http://127.0.0.1:" +
+                          std::to_string(server.port()) + " " + args + " 2>&1";
+    CommandRun run{-1, ""};
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof(buffer), pipe)) > 0;) run.output.append(buffer, n);
+    int status = pclose(pipe);
+    run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+TEST(AdminCliTest, CommandsReachTheOperatorApi) {
+    ServerProcess server;
+    Client client(server.port());
+    std::string player_id;
+    std::string token = client.Login("phone-1", player_id);
+
+    struct Case {
+        std::string args;
+        const char* expect_in_output;
+    };
+    const Case cases[] = {
+        {"title-data set SPRING '100 coins'", "\"updated\":1"},
+        {"mail put " + player_id + " comp-1 '200 coins'", "\"updated\":1"},
+        {"remote-settings set timeReward 300", "\"updated\":1"},
+        {"player lookup --device-id phone-1", player_id.c_str()},
+        {"analytics counts", "\"counts\""},
+    };
+    for (const Case& c : cases) {
+        CommandRun run = Admin(server, kOperatorKey, c.args);
+        EXPECT_EQ(run.exit_code, 0) << c.args << ": " << run.output;
+        EXPECT_NE(run.output.find(c.expect_in_output), std::string::npos) << c.args << ": " << run.output;
+    }
+    EXPECT_EQ(client.Post("/v1/title-data/get", {}, token).body["data"]["SPRING"], "100 coins");
+    EXPECT_EQ(client.Post("/v1/publisher-data/get", {}, token).body["data"]["comp-1"]["value"], "200 coins");
+    EXPECT_EQ(client.Post("/v1/remote-settings/get", {}).body["settings"]["timeReward"], 300);
+
+    CommandRun refused = Admin(server, "not-the-operator-key", "title-data remove SPRING");
+    EXPECT_EQ(refused.exit_code, 1);
+    EXPECT_NE(refused.output.find("unauthorized"), std::string::npos) << refused.output;
+    EXPECT_EQ(client.Post("/v1/title-data/get", {}, token).body["data"]["SPRING"], "100 coins");
+}
+
+TEST(AdminCliTest, AShortOperatorKeyStopsTheServerFromStarting) {
+    EXPECT_THROW(ServerProcess({"--operator-key", "short"}), std::runtime_error);
+}
+
+}  // namespace
+}  // namespace tabby::server::testing

@@ -1,0 +1,120 @@
+// Who may call what: session tokens, players' own data, and the operator key.
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "tests/server/server_process.h"
+
+namespace tabby::server::testing {
+namespace {
+
+class SecurityTest : public ::testing::Test {
+protected:
+    ServerProcess server;
+    Client client{server.port()};
+};
+
+TEST_F(SecurityTest, PlayerCallsNeedAValidSessionToken) {
+    std::string token = client.Login("phone-1");
+    std::string forged = token;
+    forged[0] = forged[0] == 'a' ? 'b' : 'a';
+    const std::string tokens[] = {"", forged, "not-a-token", std::string(64, 'g'), token + "0"};
+    for (const std::string& bad : tokens) {
+        Reply reply = client.Post("/v1/user-data/set", {{"data", {{"k", "v"}}}}, bad);
+        EXPECT_EQ(reply.status, 401) << bad;
+        EXPECT_EQ(reply.code(), "unauthorized") << bad;
+    }
+    EXPECT_TRUE(client.Post("/v1/user-data/get", {}, token).body["data"].empty());
+}
+
+TEST_F(SecurityTest, APlayerReadsAndWritesOnlyTheirOwnData) {
+    std::string first_id;
+    std::string first = client.Login("phone-1", first_id);
+    std::string second = client.Login("phone-2");
+    client.Post("/v1/user-data/set", {{"data", {{"secret", "mine"}}}}, first);
+    client.Operator("/v1/admin/mail/put", {{"player_id", first_id}, {"data", {{"gift", "100"}}}});
+    client.Post("/v1/saved-games/open", {{"name", "Data"}}, first);
+
+    // Naming the first player is refused outright.
+    for (const char* path : {"/v1/user-data/get", "/v1/publisher-data/get", "/v1/account/get"}) {
+        Reply reply = client.Post(path, {{"player_id", first_id}}, second);
+        EXPECT_EQ(reply.status, 403) << path;
+        EXPECT_EQ(reply.code(), "forbidden") << path;
+    }
+    // The second player's own calls never reach the first player's rows.
+    EXPECT_TRUE(client.Post("/v1/user-data/get", {}, second).body["data"].empty());
+    EXPECT_TRUE(client.Post("/v1/publisher-data/get", {}, second).body["data"].empty());
+    client.Post("/v1/publisher-data/remove", {{"keys", {"gift"}}}, second);
+    client.Post("/v1/user-data/set", {{"data", {{"secret", "theirs"}}}}, second);
+    EXPECT_TRUE(client.Post("/v1/saved-games/open", {{"name", "Data"}}, second).body["created"].get<bool>());
+
+    EXPECT_EQ(client.Post("/v1/user-data/get", {}, first).body["data"]["secret"]["value"], "mine");
+    EXPECT_TRUE(client.Post("/v1/publisher-data/get", {}, first).body["data"].contains("gift"));
+}
+
+TEST_F(SecurityTest, OperatorCallsNeedTheOperatorKey) {
+    std::string token = client.Login("phone-1");
+    const std::string keys[] = {"", "wrong-key-wrong-key", token, std::string(kOperatorKey) + "x"};
+    for (const std::string& key : keys) {
+        Reply reply = client.Post("/v1/admin/title-data/set", {{"data", {{"CODE", "1000"}}}}, key);
+        EXPECT_EQ(reply.status, 401) << key;
+        EXPECT_EQ(reply.code(), "unauthorized");
+    }
+    EXPECT_TRUE(client.Post("/v1/title-data/get", {}, token).body["data"].empty());
+}
+
+TEST_F(SecurityTest, TheAccessLogHoldsNoSecrets) {
+    std::string token = client.Login("phone-1");
+    client.Post("/v1/user-data/get", {}, token);
+    client.Operator("/v1/admin/analytics/counts", {});
+    client.Post("/v1/%22odd%5C%FF%0A", {});  // a path that needs escaping in the log
+    server.Stop();
+    std::ifstream in(server.access_log());
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string log = text.str();
+    EXPECT_NE(log.find("\"path\":\"/v1/user-data/get\""), std::string::npos);
+    EXPECT_EQ(log.find(token), std::string::npos);
+    EXPECT_EQ(log.find(kOperatorKey), std::string::npos);
+    EXPECT_EQ(log.find("phone-1"), std::string::npos);
+    // Every line is a JSON object, the odd path included.
+    std::istringstream lines(log);
+    int lines_read = 0;
+    bool odd_path_seen = false;
+    for (std::string line; std::getline(lines, line); ++lines_read) {
+        nlohmann::json entry = nlohmann::json::parse(line, nullptr, false);
+        ASSERT_TRUE(entry.is_object()) << line;
+        if (entry["path"] == "/v1/\"odd\\\u00ff\n") odd_path_seen = true;
+    }
+    EXPECT_GE(lines_read, 4);
+    EXPECT_TRUE(odd_path_seen);
+}
+
+TEST(OperatorOffTest, WithoutAKeyTheOperatorApiIsOff) {
+    ServerProcess server({}, /*with_operator_key=*/false);
+    Client client(server.port());
+    for (const std::string& key : {std::string(), std::string(kOperatorKey)}) {
+        Reply reply = client.Post("/v1/admin/analytics/counts", {}, key);
+        EXPECT_EQ(reply.status, 403);
+        EXPECT_EQ(reply.code(), "forbidden");
+    }
+}
+
+TEST(TokenExpiryTest, AnExpiredTokenIsRefusedAndANewLoginWorks) {
+    ServerProcess server({"--token-lifetime", "1"});
+    Client client(server.port());
+    std::string token = client.Login("phone-1");
+    EXPECT_EQ(client.Post("/v1/user-data/get", {}, token).status, 200);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    EXPECT_EQ(client.Post("/v1/user-data/get", {}, token).code(), "unauthorized");
+    // Also after a restart, when the token can only be checked against the database.
+    server.Restart();
+    Client again(server.port());
+    EXPECT_EQ(again.Post("/v1/user-data/get", {}, token).code(), "unauthorized");
+    EXPECT_EQ(again.Post("/v1/user-data/get", {}, again.Login("phone-1")).status, 200);
+}
+
+}  // namespace
+}  // namespace tabby::server::testing

@@ -1,0 +1,160 @@
+#include "tests/server/server_process.h"
+
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <stdexcept>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+namespace tabby::server::testing {
+
+namespace {
+
+std::filesystem::path MakeTempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tabby-server-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    return pattern;
+}
+
+}  // namespace
+
+std::string Reply::code() const {
+    if (!body.is_object() || !body.contains("error")) return "";
+    return body["error"].value("code", "");
+}
+
+ServerProcess::ServerProcess(std::vector<std::string> extra, bool with_operator_key)
+    : args_(std::move(extra)), with_operator_key_(with_operator_key), dir_(MakeTempDir()) {
+    Start();
+}
+
+ServerProcess::~ServerProcess() {
+    if (pid_ > 0) Kill9();
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+}
+
+void ServerProcess::Start() {
+    std::filesystem::path port_file = dir_ / "port";
+    std::filesystem::remove(port_file);
+    std::vector<std::string> args = {TABBY_SERVER_BINARY, "--port", "0", "--port-file", port_file.string(),
+                                     "--database", database().string(), "--access-log", access_log().string()};
+    args.insert(args.end(), args_.begin(), args_.end());
+    // Defaults for flags the test did not set itself.
+    const std::pair<const char*, const char*> defaults[] = {{"--login-rate", "0"}, {"--threads", "80"}};
+    for (const auto& [flag, value] : defaults) {
+        if (std::find(args_.begin(), args_.end(), flag) == args_.end()) {
+            args.push_back(flag);
+            args.push_back(value);
+        }
+    }
+    pid_ = fork();
+    if (pid_ < 0) throw std::runtime_error("fork failed");
+    if (pid_ == 0) {
+        // A test that crashes must not leave its server running (or holding the test
+        // runner's output open).
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        // The key goes through the environment, as an operator is told to pass it.
+        if (with_operator_key_) setenv("TABBY_OPERATOR_KEY", kOperatorKey, 1);
+        std::vector<char*> argv;
+        for (std::string& arg : args) argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        std::string err = (dir_ / "server.err").string();
+        if (!freopen(err.c_str(), "a", stderr) || !freopen("/dev/null", "w", stdout)) _exit(126);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    // Wait for the port file, then for an answer.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::ifstream in(port_file);
+        if (in >> port_ && port_ > 0) {
+            httplib::Client probe("127.0.0.1", port_);
+            if (auto result = probe.Get("/v1/health"); result && result->status == 200) return;
+        }
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+            pid_ = -1;
+            throw std::runtime_error("tabby-server exited during start");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    throw std::runtime_error("tabby-server did not start");
+}
+
+void ServerProcess::Stop() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    exit_status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    pid_ = -1;
+}
+
+void ServerProcess::Kill9() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+}
+
+struct Client::Impl {
+    explicit Impl(int port) : http("127.0.0.1", port) {
+        http.set_keep_alive(true);
+        http.set_tcp_nodelay(true);
+        http.set_read_timeout(30);
+    }
+    httplib::Client http;
+};
+
+Client::Client(int port) : impl_(std::make_unique<Impl>(port)) {}
+Client::~Client() = default;
+
+namespace {
+
+Reply ToReply(const httplib::Result& result) {
+    if (!result) return {0, nullptr};
+    nlohmann::json body = nlohmann::json::parse(result->body, nullptr, false);
+    return {result->status, body};
+}
+
+}  // namespace
+
+Reply Client::PostRaw(const std::string& path, const std::string& body, const std::string& token) {
+    httplib::Headers headers;
+    if (!token.empty()) headers.emplace("Authorization", "Bearer " + token);
+    return ToReply(impl_->http.Post(path.c_str(), headers, body, "application/json"));
+}
+
+Reply Client::Post(const std::string& path, const nlohmann::json& body, const std::string& token) {
+    // `{}` in a call reads as JSON null; the API wants an object.
+    return PostRaw(path, body.is_null() ? "{}" : body.dump(), token);
+}
+
+Reply Client::Get(const std::string& path) { return ToReply(impl_->http.Get(path.c_str())); }
+
+std::string Client::Login(const std::string& device_id, std::string& player_id) {
+    Reply reply = Post("/v1/login/device", {{"title_id", "tabby"}, {"device_id", device_id}});
+    if (reply.status != 200) {
+        ADD_FAILURE() << "login failed: " << reply.body.dump();
+        return "";
+    }
+    player_id = reply.body["player_id"];
+    return reply.body["session_token"];
+}
+
+std::string Client::Login(const std::string& device_id) {
+    std::string ignored;
+    return Login(device_id, ignored);
+}
+
+}  // namespace tabby::server::testing

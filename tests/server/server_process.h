@@ -1,0 +1,72 @@
+#pragma once
+// Test support: a tabby-server child process on a free loopback port with its own
+// temporary database, and a small JSON client for it.
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace tabby::server::testing {
+
+inline constexpr const char* kOperatorKey = "test-operator-key-0123456789";
+
+struct Reply {
+    int status = 0;
+    nlohmann::json body;
+    // The error code of a failed call, or empty.
+    std::string code() const;
+};
+
+class ServerProcess {
+public:
+    // `extra` flags are added to the defaults (operator key on, no login limit).
+    explicit ServerProcess(std::vector<std::string> extra = {}, bool with_operator_key = true);
+    ~ServerProcess();
+
+    void Start();
+    void Stop();   // SIGTERM and wait
+    void Kill9();  // SIGKILL and wait
+    void Restart() { Stop(); Start(); }
+
+    int port() const { return port_; }
+    const std::filesystem::path& dir() const { return dir_; }
+    std::filesystem::path database() const { return dir_ / "tabby.db"; }
+    std::filesystem::path access_log() const { return dir_ / "access.log"; }
+    // Exit status of the last process that ended through Stop.
+    int exit_status() const { return exit_status_; }
+
+private:
+    std::vector<std::string> args_;
+    bool with_operator_key_;
+    std::filesystem::path dir_;
+    pid_t pid_ = -1;
+    int port_ = 0;
+    int exit_status_ = -1;
+};
+
+class Client {
+public:
+    explicit Client(int port);
+    ~Client();
+
+    Reply Post(const std::string& path, const nlohmann::json& body, const std::string& token = "");
+    Reply PostRaw(const std::string& path, const std::string& body, const std::string& token = "");
+    Reply Get(const std::string& path);
+    Reply Operator(const std::string& path, const nlohmann::json& body) { return Post(path, body, kOperatorKey); }
+
+    // Logs a device in and returns its session token.
+    std::string Login(const std::string& device_id);
+    // As Login, and also hands back the player id.
+    std::string Login(const std::string& device_id, std::string& player_id);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace tabby::server::testing
