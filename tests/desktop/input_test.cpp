@@ -93,6 +93,22 @@ INSTANTIATE_TEST_SUITE_P(Windows, ColliderRow,
 
 class InputTest : public DesktopTest {};
 
+TEST_F(InputTest, ResizingTheWindowRefitsTheScreenAndTheFingerFollows) {
+    StartPlatform(270, 480);
+    AddCamera(5);
+    std::vector<int> entered;
+    for (int i = 0; i < 3; ++i) AddRecordingCell(runtime_, entered, i, static_cast<float>(i - 1));
+    SDL_SetWindowSize(platform_->window(), 540, 600);
+    Frames(1);
+    const Letterbox& box = platform_->letterbox();
+    EXPECT_FLOAT_EQ(box.height, 600);
+    EXPECT_FLOAT_EQ(box.width, 338);  // 600 * 9 / 16, rounded
+    EXPECT_FLOAT_EQ(box.x, 101);
+    EXPECT_EQ(runtime_.screenSize(), (Vec2{338, 600}));
+    ScriptPlayer(*platform_).Drag({runtime_.mapping().WorldToScreen({-1, 0}), runtime_.mapping().WorldToScreen({1, 0})});
+    EXPECT_EQ(entered, (std::vector<int>{0, 1, 2}));
+}
+
 TEST_F(InputTest, MouseEventsThatAreNotTheFingerEnterNothing) {
     StartPlatform();
     AddCamera(5);
