@@ -64,7 +64,8 @@ void SdlRenderer::Render(const Runtime& runtime) {
     pixelsPerCanvas_ = box_.height / kCanvasHeight;
     const Camera* camera = runtime.mainCamera();
     const Color bg = camera != nullptr ? camera->background : Color{0, 0, 0, 1};
-    // An opaque fill: left blending from the last frame's panels, it would cost a full-screen blend.
+    // Opaque: with the blending a panel left set in the last frame, this fill would cost a
+    // full-screen blend.
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, ColorChannel(bg.r), ColorChannel(bg.g), ColorChannel(bg.b), 255);
     SDL_RenderFillRect(renderer_, &screen);
