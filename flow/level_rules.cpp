@@ -17,7 +17,9 @@ std::optional<std::string> LevelTitle(int level) {
 }
 
 std::string LevelLabel(int numberInPack) {
-    return (numberInPack < 10 ? "0" : "") + std::to_string(numberInPack);
+    std::string label = numberInPack < 10 ? "0" : "";
+    label += std::to_string(numberInPack);
+    return label;
 }
 
 std::optional<int> ProgressPage(int solvedCount) {
