@@ -26,13 +26,14 @@ bool ReadFile(const std::string& path, std::vector<char>& out) {
 }  // namespace
 
 SpriteCache::SpriteCache(SDL_Renderer* renderer, SpriteManifest manifest, std::string artDir, DebugLog& log,
-                         RasterDiskCache* disk)
+                         RasterDiskCache* disk, const std::vector<std::string>& softSprites)
     : renderer_(renderer), artDir_(std::move(artDir)), log_(log), disk_(disk) {
     for (auto& [name, info] : manifest) {
         Sprite& s = sprites_[name];
         s.file = std::move(info.file);
         s.pivot = info.pivot;
     }
+    for (const std::string& name : softSprites) Find(name).soft = true;
 }
 
 SpriteCache::Sprite& SpriteCache::Find(std::string_view name) {
@@ -72,6 +73,10 @@ SpriteCache::Raster* SpriteCache::Lookup(Sprite& sprite, RasterKey key) {
 }
 
 SurfaceHandle SpriteCache::Draw(Sprite& sprite, PixelSize size) {
+    if (sprite.vector && sprite.soft) {
+        size = {std::max(1, (size.width + kSoftShrink - 1) / kSoftShrink),
+                std::max(1, (size.height + kSoftShrink - 1) / kSoftShrink)};
+    }
     const bool keep = disk_ != nullptr && sprite.vector && size.width * size.height >= RasterDiskCache::kWorthKeeping;
     SurfaceHandle surface = keep ? disk_->Load(sprite.hash, size) : nullptr;
     if (surface) return surface;
