@@ -73,10 +73,18 @@ SpriteCache::Raster* SpriteCache::Lookup(Sprite& sprite, RasterKey key) {
 }
 
 SurfaceHandle SpriteCache::Draw(Sprite& sprite, PixelSize size) {
-    if (sprite.vector && sprite.soft) {
-        size = {std::max(1, (size.width + kSoftShrink - 1) / kSoftShrink),
-                std::max(1, (size.height + kSoftShrink - 1) / kSoftShrink)};
-    }
+    if (!sprite.vector || !sprite.soft) return RasteriseOrRead(sprite, size);
+    SurfaceHandle small = RasteriseOrRead(sprite, {std::max(1, (size.width + kSoftShrink - 1) / kSoftShrink),
+                                                   std::max(1, (size.height + kSoftShrink - 1) / kSoftShrink)});
+    if (!small) return small;
+    // Stretched once here rather than by the renderer in every frame.
+    const int w = std::min(size.width, small->w * kSoftShrink), h = std::min(size.height, small->h * kSoftShrink);
+    SurfaceHandle full(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, small->format->format));
+    if (!full || SDL_SoftStretchLinear(small.get(), nullptr, full.get(), nullptr) != 0) return nullptr;
+    return full;
+}
+
+SurfaceHandle SpriteCache::RasteriseOrRead(Sprite& sprite, PixelSize size) {
     const bool keep = disk_ != nullptr && sprite.vector && size.width * size.height >= RasterDiskCache::kWorthKeeping;
     SurfaceHandle surface = keep ? disk_->Load(sprite.hash, size) : nullptr;
     if (surface) return surface;

@@ -3,8 +3,8 @@
 // they are drawn at on this screen (so they stay crisp at any window size), or bitmaps; a
 // steady tint is baked into the raster (RasterSettler). Rasters are kept while they are used
 // and dropped some seconds after they were last drawn. Soft sprites (big, blurry by design,
-// like the full-screen background) are rasterised at a fraction of the drawn size and scaled
-// up with linear filtering: a quarter of the pixels to rasterise, and no visible loss.
+// like the full-screen background) are rasterised at a fraction of the drawn size and
+// stretched with linear filtering: a quarter of the pixels to rasterise, and no visible loss.
 
 #include <SDL.h>
 
@@ -31,7 +31,8 @@ struct SpriteRaster {
 
 class SpriteCache {
 public:
-    // Rasters of soft SVG sprites are this many times smaller than drawn, each way.
+    // Soft SVG sprites are rasterised this many times smaller than drawn, each way (and kept
+    // that small in the disk cache).
     static constexpr int kSoftShrink = 2;
 
     // Names missing from the manifest are looked up as <artDir>/<name>.svg, then .png. Big
@@ -75,6 +76,7 @@ private:
     Raster* Rasterise(Sprite& sprite, RasterKey key, std::int64_t frame);
 
     SurfaceHandle Draw(Sprite& sprite, PixelSize size);
+    SurfaceHandle RasteriseOrRead(Sprite& sprite, PixelSize size);
 
     SDL_Renderer* renderer_;
     std::string artDir_;
