@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/sdl/surface_doubling.h"
 #include "platform/sdl/texture_upload.h"
 
 namespace tabby {
@@ -74,14 +75,15 @@ SpriteCache::Raster* SpriteCache::Lookup(Sprite& sprite, RasterKey key) {
 
 SurfaceHandle SpriteCache::Draw(Sprite& sprite, PixelSize size) {
     if (!sprite.vector || !sprite.soft) return RasteriseOrRead(sprite, size);
-    SurfaceHandle small = RasteriseOrRead(sprite, {std::max(1, (size.width + kSoftShrink - 1) / kSoftShrink),
-                                                   std::max(1, (size.height + kSoftShrink - 1) / kSoftShrink)});
+    SurfaceHandle small = RasteriseOrRead(sprite, {(size.width + 1) / 2, (size.height + 1) / 2});
     if (!small) return small;
-    // Stretched once here rather than by the renderer in every frame.
-    const int w = std::min(size.width, small->w * kSoftShrink), h = std::min(size.height, small->h * kSoftShrink);
-    SurfaceHandle full(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, small->format->format));
-    if (!full || SDL_SoftStretchLinear(small.get(), nullptr, full.get(), nullptr) != 0) return nullptr;
-    return full;
+    // Stretched once here rather than by the renderer in every frame, and in the texture's
+    // layout so that uploading it copies nothing more.
+    if (small->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        small.reset(SDL_ConvertSurfaceFormat(small.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+        if (!small) return small;
+    }
+    return DoubleSize(*small, std::min(size.width, small->w * 2), std::min(size.height, small->h * 2));
 }
 
 SurfaceHandle SpriteCache::RasteriseOrRead(Sprite& sprite, PixelSize size) {

@@ -3,8 +3,9 @@
 // they are drawn at on this screen (so they stay crisp at any window size), or bitmaps; a
 // steady tint is baked into the raster (RasterSettler). Rasters are kept while they are used
 // and dropped some seconds after they were last drawn. Soft sprites (big, blurry by design,
-// like the full-screen background) are rasterised at a fraction of the drawn size and
-// stretched with linear filtering: a quarter of the pixels to rasterise, and no visible loss.
+// like the full-screen background) are rasterised at half the drawn size each way (and kept
+// that small in the disk cache), then stretched with linear filtering: a quarter of the
+// pixels to rasterise, and no visible loss.
 
 #include <SDL.h>
 
@@ -31,10 +32,6 @@ struct SpriteRaster {
 
 class SpriteCache {
 public:
-    // Soft SVG sprites are rasterised this many times smaller than drawn, each way (and kept
-    // that small in the disk cache).
-    static constexpr int kSoftShrink = 2;
-
     // Names missing from the manifest are looked up as <artDir>/<name>.svg, then .png. Big
     // rasters are kept in `disk` between runs when it is given.
     SpriteCache(SDL_Renderer* renderer, SpriteManifest manifest, std::string artDir, DebugLog& log,
