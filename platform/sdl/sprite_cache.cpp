@@ -74,8 +74,23 @@ SpriteCache::Raster* SpriteCache::Lookup(Sprite& sprite, RasterKey key) {
 }
 
 SurfaceHandle SpriteCache::Draw(Sprite& sprite, PixelSize size) {
-    if (!sprite.vector || !sprite.soft) return RasteriseOrRead(sprite, size);
-    SurfaceHandle small = RasteriseOrRead(sprite, {(size.width + 1) / 2, (size.height + 1) / 2});
+    const bool keep = disk_ != nullptr && sprite.vector && size.width * size.height >= RasterDiskCache::kWorthKeeping;
+    SurfaceHandle surface = keep ? disk_->Load(sprite.hash, size) : nullptr;
+    if (surface) return surface;
+    surface = sprite.vector && sprite.soft ? DrawSoft(sprite, size) : DrawFile(sprite, size);
+    if (surface && keep) disk_->Store(sprite.hash, size, surface.get());
+    return surface;
+}
+
+SurfaceHandle SpriteCache::DrawFile(const Sprite& sprite, PixelSize size) {
+    SDL_RWops* rw = SDL_RWFromConstMem(sprite.bytes.data(), static_cast<int>(sprite.bytes.size()));
+    SurfaceHandle surface(sprite.vector ? IMG_LoadSizedSVG_RW(rw, size.width, size.height) : IMG_Load_RW(rw, 0));
+    SDL_RWclose(rw);
+    return surface;
+}
+
+SurfaceHandle SpriteCache::DrawSoft(const Sprite& sprite, PixelSize size) {
+    SurfaceHandle small = DrawFile(sprite, {(size.width + 1) / 2, (size.height + 1) / 2});
     if (!small) return small;
     // Stretched once here rather than by the renderer in every frame, and in the texture's
     // layout so that uploading it copies nothing more.
@@ -84,17 +99,6 @@ SurfaceHandle SpriteCache::Draw(Sprite& sprite, PixelSize size) {
         if (!small) return small;
     }
     return DoubleSize(*small, std::min(size.width, small->w * 2), std::min(size.height, small->h * 2));
-}
-
-SurfaceHandle SpriteCache::RasteriseOrRead(Sprite& sprite, PixelSize size) {
-    const bool keep = disk_ != nullptr && sprite.vector && size.width * size.height >= RasterDiskCache::kWorthKeeping;
-    SurfaceHandle surface = keep ? disk_->Load(sprite.hash, size) : nullptr;
-    if (surface) return surface;
-    SDL_RWops* rw = SDL_RWFromConstMem(sprite.bytes.data(), static_cast<int>(sprite.bytes.size()));
-    surface.reset(sprite.vector ? IMG_LoadSizedSVG_RW(rw, size.width, size.height) : IMG_Load_RW(rw, 0));
-    SDL_RWclose(rw);
-    if (surface && keep) disk_->Store(sprite.hash, size, surface.get());
-    return surface;
 }
 
 SpriteCache::Raster* SpriteCache::Rasterise(Sprite& sprite, RasterKey key, std::int64_t frame) {

@@ -3,9 +3,8 @@
 // they are drawn at on this screen (so they stay crisp at any window size), or bitmaps; a
 // steady tint is baked into the raster (RasterSettler). Rasters are kept while they are used
 // and dropped some seconds after they were last drawn. Soft sprites (big, blurry by design,
-// like the full-screen background) are rasterised at half the drawn size each way (and kept
-// that small in the disk cache), then stretched with linear filtering: a quarter of the
-// pixels to rasterise, and no visible loss.
+// like the full-screen background) are rasterised at half the drawn size each way, then
+// stretched with linear filtering: a quarter of the pixels to rasterise, and no visible loss.
 
 #include <SDL.h>
 
@@ -73,7 +72,8 @@ private:
     Raster* Rasterise(Sprite& sprite, RasterKey key, std::int64_t frame);
 
     SurfaceHandle Draw(Sprite& sprite, PixelSize size);
-    SurfaceHandle RasteriseOrRead(Sprite& sprite, PixelSize size);
+    SurfaceHandle DrawFile(const Sprite& sprite, PixelSize size);
+    SurfaceHandle DrawSoft(const Sprite& sprite, PixelSize size);
 
     SDL_Renderer* renderer_;
     std::string artDir_;
