@@ -38,27 +38,37 @@ std::unique_ptr<SdlPlatform> StartHeadless(Runtime& runtime, benchmark::State& s
     return std::move(platform).value();
 }
 
+bool FirstRunEver(const benchmark::State& state) { return state.range(0) == 0; }
+
 std::string RasterCache(const benchmark::State& state) {
-    return state.range(0) == 0 ? "" : (std::filesystem::temp_directory_path() / "tabby-bench-rasters").string();
+    const char* folder = FirstRunEver(state) ? "tabby-bench-rasters-empty" : "tabby-bench-rasters";
+    return (std::filesystem::temp_directory_path() / folder).string();
 }
 
 // Times `startUp` (which returns false after reporting an error). Closing down (the audio
-// thread's last buffer) is not start-up, so `startUp` pauses the timing for it. With a raster
-// cache, a run before the timed ones fills it, as an earlier start of the game would have.
+// thread's last buffer) is not start-up, so `startUp` pauses the timing for it. A first run
+// ever finds the raster cache empty and fills it; for a later run, a run before the timed ones
+// fills it, as an earlier start of the game would have.
 template <class StartUp>
-void TimeStartUps(benchmark::State& state, StartUp startUp) {
-    if (state.range(0) != 0 && !startUp(false)) return;
+void TimeStartUps(benchmark::State& state, const std::string& rasterCache, StartUp startUp) {
+    if (!FirstRunEver(state) && !startUp(false)) return;
     for (auto _ : state) {
+        if (FirstRunEver(state)) {
+            state.PauseTiming();
+            std::filesystem::remove_all(rasterCache);
+            state.ResumeTiming();
+        }
         if (!startUp(true)) return;
     }
 }
 
 // From nothing to the first drawn frame of the stand-in play screen: SDL, window, fonts,
 // audio, the scene, and the first rasterisation of every sprite and text on it. Argument 0:
-// the first run ever; 1: a later run, whose big rasters come from the disk cache.
+// the first run ever, which also writes the big rasters to the disk cache; 1: a later run,
+// whose big rasters come from it.
 void BM_StartUpToFirstInteractiveFrame(benchmark::State& state) {
     const std::string cache = RasterCache(state);
-    TimeStartUps(state, [&](bool timed) {
+    TimeStartUps(state, cache, [&](bool timed) {
         auto runtime = std::make_unique<Runtime>();
         auto platform = StartHeadless(*runtime, state, cache);
         if (!platform) return false;
@@ -121,7 +131,7 @@ struct HeadlessGame {
 // scene with its 240 levels and all its screens, and the start screen's first frame.
 void BM_GameStartUpToStartScreen(benchmark::State& state) {
     const std::string cache = RasterCache(state);
-    TimeStartUps(state, [&](bool timed) {
+    TimeStartUps(state, cache, [&](bool timed) {
         HeadlessGame game(state, cache);
         if (!game.platform) return false;
         state.counters["frames"] = game.StartToStartScreen();

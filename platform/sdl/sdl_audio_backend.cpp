@@ -20,7 +20,10 @@ SdlAudioBackend::SdlAudioBackend(std::string soundDir, DebugLog& log) : soundDir
         log_.LogWarning(std::string("No sound driver, the game plays silently: ") + SDL_GetError());
         return;
     }
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    // The game's clips are all 16-bit mono at 22050 Hz: mixing in their own format loads them
+    // without a conversion (the music's took tens of milliseconds of start-up); 512 samples
+    // are a 23 ms buffer.
+    if (Mix_OpenAudio(kClipRate, AUDIO_S16SYS, 1, 512) != 0) {
         log_.LogWarning(std::string("No sound device, the game plays silently: ") + Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;

@@ -16,6 +16,7 @@ namespace tabby {
 class SdlAudioBackend : public AudioBackend {
 public:
     static constexpr int kChannels = 32;
+    static constexpr int kClipRate = 22050;  // samples per second
 
     SdlAudioBackend(std::string soundDir, DebugLog& log);
     ~SdlAudioBackend() override;

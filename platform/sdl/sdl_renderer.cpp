@@ -37,6 +37,7 @@ RenderAssets AssetsIn(const std::string& assetsDir) {
     if (fs::exists(root / "art" / "manifest.json")) a.manifestPath = (root / "art" / "manifest.json").string();
     a.fonts.primary = (root / "fonts" / "Quicksand-Bold.ttf").string();
     a.fonts.fallback = (root / "fonts" / "DejaVuSans-Bold.ttf").string();
+    a.softSprites = {"background"};  // a gradient, glows and faint paw prints
     return a;
 }
 
@@ -44,7 +45,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const RenderAssets& assets, Deb
     : renderer_(renderer),
       log_(log),
       disk_(assets.rasterCacheDir.empty() ? nullptr : std::make_unique<RasterDiskCache>(assets.rasterCacheDir, log)),
-      sprites_(renderer, ManifestOrEmpty(assets, log), assets.artDir, log, disk_.get()),
+      sprites_(renderer, ManifestOrEmpty(assets, log), assets.artDir, log, disk_.get(), assets.softSprites),
       texts_(renderer, assets.fonts, log) {
     world_.reserve(1024);
     canvases_.reserve(16);

@@ -34,6 +34,7 @@ struct RenderAssets {
     std::string manifestPath;  // the art manifest; missing: sprites are looked up by file name
     FontFiles fonts;
     std::string rasterCacheDir;  // big rasters kept between runs; empty: none
+    std::vector<std::string> softSprites;  // drawn from smaller rasters (SpriteCache)
 };
 
 // Where the game's files are found from a folder laid out like the repository's assets/.

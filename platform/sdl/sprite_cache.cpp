@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/sdl/surface_doubling.h"
 #include "platform/sdl/texture_upload.h"
 
 namespace tabby {
@@ -26,13 +27,14 @@ bool ReadFile(const std::string& path, std::vector<char>& out) {
 }  // namespace
 
 SpriteCache::SpriteCache(SDL_Renderer* renderer, SpriteManifest manifest, std::string artDir, DebugLog& log,
-                         RasterDiskCache* disk)
+                         RasterDiskCache* disk, const std::vector<std::string>& softSprites)
     : renderer_(renderer), artDir_(std::move(artDir)), log_(log), disk_(disk) {
     for (auto& [name, info] : manifest) {
         Sprite& s = sprites_[name];
         s.file = std::move(info.file);
         s.pivot = info.pivot;
     }
+    for (const std::string& name : softSprites) Find(name).soft = true;
 }
 
 SpriteCache::Sprite& SpriteCache::Find(std::string_view name) {
@@ -75,11 +77,28 @@ SurfaceHandle SpriteCache::Draw(Sprite& sprite, PixelSize size) {
     const bool keep = disk_ != nullptr && sprite.vector && size.width * size.height >= RasterDiskCache::kWorthKeeping;
     SurfaceHandle surface = keep ? disk_->Load(sprite.hash, size) : nullptr;
     if (surface) return surface;
-    SDL_RWops* rw = SDL_RWFromConstMem(sprite.bytes.data(), static_cast<int>(sprite.bytes.size()));
-    surface.reset(sprite.vector ? IMG_LoadSizedSVG_RW(rw, size.width, size.height) : IMG_Load_RW(rw, 0));
-    SDL_RWclose(rw);
+    surface = sprite.vector && sprite.soft ? DrawSoft(sprite, size) : DrawFile(sprite, size);
     if (surface && keep) disk_->Store(sprite.hash, size, surface.get());
     return surface;
+}
+
+SurfaceHandle SpriteCache::DrawFile(const Sprite& sprite, PixelSize size) {
+    SDL_RWops* rw = SDL_RWFromConstMem(sprite.bytes.data(), static_cast<int>(sprite.bytes.size()));
+    SurfaceHandle surface(sprite.vector ? IMG_LoadSizedSVG_RW(rw, size.width, size.height) : IMG_Load_RW(rw, 0));
+    SDL_RWclose(rw);
+    return surface;
+}
+
+SurfaceHandle SpriteCache::DrawSoft(const Sprite& sprite, PixelSize size) {
+    SurfaceHandle small = DrawFile(sprite, {(size.width + 1) / 2, (size.height + 1) / 2});
+    if (!small) return small;
+    // Stretched once here rather than by the renderer in every frame, and in the texture's
+    // layout so that uploading it copies nothing more.
+    if (small->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        small.reset(SDL_ConvertSurfaceFormat(small.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+        if (!small) return small;
+    }
+    return DoubleSize(*small, std::min(size.width, small->w * 2), std::min(size.height, small->h * 2));
 }
 
 SpriteCache::Raster* SpriteCache::Rasterise(Sprite& sprite, RasterKey key, std::int64_t frame) {

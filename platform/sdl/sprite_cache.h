@@ -2,7 +2,9 @@
 // Sprite textures by name, pixel size and tint. Sprites are SVG files rasterised for the size
 // they are drawn at on this screen (so they stay crisp at any window size), or bitmaps; a
 // steady tint is baked into the raster (RasterSettler). Rasters are kept while they are used
-// and dropped some seconds after they were last drawn.
+// and dropped some seconds after they were last drawn. Soft sprites (big, blurry by design,
+// like the full-screen background) are rasterised at half the drawn size each way, then
+// stretched with linear filtering: a quarter of the pixels to rasterise, and no visible loss.
 
 #include <SDL.h>
 
@@ -32,7 +34,7 @@ public:
     // Names missing from the manifest are looked up as <artDir>/<name>.svg, then .png. Big
     // rasters are kept in `disk` between runs when it is given.
     SpriteCache(SDL_Renderer* renderer, SpriteManifest manifest, std::string artDir, DebugLog& log,
-                RasterDiskCache* disk = nullptr);
+                RasterDiskCache* disk = nullptr, const std::vector<std::string>& softSprites = {});
 
     // A raster for drawing `name` at `size` with `tint` in `frame`; nullptr when the sprite
     // has no image (logged once per name). Valid until the next call.
@@ -58,6 +60,7 @@ private:
         bool loaded = false;
         bool failed = false;
         bool vector = false;  // SVG: rasterised per size; bitmaps have one raster
+        bool soft = false;
         std::vector<char> bytes;
         std::uint64_t hash = 0;  // of the bytes, for the disk cache
         std::vector<Raster> rasters;
@@ -69,6 +72,8 @@ private:
     Raster* Rasterise(Sprite& sprite, RasterKey key, std::int64_t frame);
 
     SurfaceHandle Draw(Sprite& sprite, PixelSize size);
+    SurfaceHandle DrawFile(const Sprite& sprite, PixelSize size);
+    SurfaceHandle DrawSoft(const Sprite& sprite, PixelSize size);
 
     SDL_Renderer* renderer_;
     std::string artDir_;

@@ -42,6 +42,7 @@ constexpr Rgb kPanel{0xFF, 0xF6, 0xEA};
 constexpr Rgb kMuted{0xD8, 0xC7, 0xB6};
 constexpr Rgb kPink{0xFF, 0x9E, 0xAA};
 constexpr Rgb kWhite{255, 255, 255};
+constexpr Rgb kInk{0x40, 0x33, 0x4C};  // the words on light buttons and panels
 constexpr Rgb kPacks[] = {{0xFF, 0x9E, 0x7A}, {0xFF, 0xB4, 0x54}, {0xF2, 0x8B, 0xA8}, {0xB9, 0x8B, 0xDB}};
 
 class GameScreens : public ::testing::Test {
@@ -254,6 +255,17 @@ TEST_F(GameScreens, ShopShowsItsPanelOverTheDimmedGame) {
     EXPECT_GT(ShareNearInElement("BtnOutShop", kCoral, 0.2f), 0.3) << "its close button";
     EXPECT_LT(ShareNear({10, static_cast<float>(height_) - 10}, {8, 8}, {0xFF, 0xF3, 0xE2}, 8), 0.1)
         << "the game behind is dimmed";
+}
+
+TEST_F(GameScreens, PausePanelWritesItsButtonsWordsInColoursThatStandOut) {
+    PlayNow();
+    Tap("BtnPause");
+    ASSERT_TRUE(Shown("PausePanel"));
+    Capture();
+    // Dark words on the cream button, white ones on the coral: near-white on cream would not read.
+    EXPECT_GT(ShareNearInElement("BtnHome/Label", kInk, 0.2f, 40), 0.03) << "Levels, in ink";
+    EXPECT_GT(ShareNearInElement("BtnResume", kCoral, 0.15f), 0.4) << "the resume button";
+    EXPECT_GT(ShareNearInElement("BtnResume/Label", kWhite, 0.2f), 0.03) << "Resume, in white";
 }
 
 TEST_F(GameScreens, AScriptedGameWinsLevelOneWithMouseEventsAndGoesOnToLevelTwo) {

@@ -3,6 +3,11 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
 #include "host/camera.h"
 #include "host/sprite_renderer.h"
 #include "host/ui_graphics.h"
@@ -384,6 +389,38 @@ TEST_F(RenderTest, AnimatedScaleReusesAShortLadderOfRasters) {
     const int settled = platform_->renderer().sprites().rasterisations();
     Frames(10);
     EXPECT_EQ(platform_->renderer().sprites().rasterisations(), settled);
+}
+
+// The background is soft by design: rasterised at half its size each way and stretched, it
+// still covers its whole box and is hard to tell from a full-size raster of the picture.
+TEST_F(RenderTest, SoftBackgroundLooksLikeAFullSizeRaster) {
+    std::ifstream art(std::string(TABBY_SOURCE_DIR) + "/assets/art/ui/background.svg");
+    ASSERT_TRUE(art);
+    const std::string svg{std::istreambuf_iterator<char>(art), std::istreambuf_iterator<char>()};
+    WriteFile("art/background.svg", svg);
+    WriteFile("art/sharp.svg", svg);
+    StartPlatform();
+    GameObject* canvas = AddCanvas();
+    auto* image = AddUiElement(canvas, {540, 960}, {1080, 1920})->AddComponent<Image>();
+    std::vector<std::uint8_t> shots[2];
+    const char* sprites[] = {"background", "sharp"};
+    for (int i = 0; i < 2; ++i) {
+        image->sprite = sprites[i];
+        Frames(1);
+        Capture();
+        shots[i] = pixels_;
+    }
+    ASSERT_EQ(shots[0].size(), shots[1].size());
+    long total = 0;
+    int worst = 0;
+    for (std::size_t i = 0; i < shots[0].size(); ++i) {
+        const int d = std::abs(shots[0][i] - shots[1][i]);
+        total += d;
+        worst = std::max(worst, d);
+    }
+    const double mean = static_cast<double>(total) / static_cast<double>(shots[0].size());
+    EXPECT_LT(mean, 0.5) << "the whole screen, corners and edges included, is covered alike";
+    EXPECT_LT(worst, 24);
 }
 
 }  // namespace
