@@ -37,10 +37,8 @@ void BuildPausePanel(const ScreenContext& c) {
     c.music.transSound = sound->transform();
 
     GameObject* duringPlay = MakeNode(c.runtime, frame, "PauseGamePlay", {0, -60}, {800, 200});
-    // The quiet button under Resume: its word in ink, since white vanishes on the cream.
     screens.btnBackMenuFromGamePlay =
-        MakeButton(c.runtime, duringPlay->transform(), "BtnHome", "button_wide_soft", {0, 0}, {560, 150});
-    MakeText(c.runtime, screens.btnBackMenuFromGamePlay->transform(), "Label", "Levels", {0, 0}, {560, 150}, 64);
+        MakeButton(c.runtime, duringPlay->transform(), "BtnHome", "button_wide_soft", {0, 0}, {560, 150}, "Levels");
     duringPlay->SetActive(false);
     screens.objPauseGamePlay = duringPlay;
 

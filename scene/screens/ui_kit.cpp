@@ -53,11 +53,12 @@ Text* MakeText(Runtime& runtime, Transform* parent, std::string name, std::strin
 Button* MakeButton(Runtime& runtime, Transform* parent, std::string name, std::string sprite, Vec2 position, Vec2 size,
                    std::string label) {
     GameObject* object = MakeNode(runtime, parent, std::move(name), position, size);
-    AddImage(object, std::move(sprite), /*raycastTarget=*/true);
+    const Image* image = AddImage(object, std::move(sprite), /*raycastTarget=*/true);
     Button* button = object->AddComponent<Button>();
     if (!label.empty()) {
         Text* word = MakeText(runtime, object->transform(), "Label", std::move(label), {0, 0}, size, 64);
-        word->color = {1, 1, 1, 1};
+        // White reads on the coral buttons; on the soft cream one only ink does.
+        if (image->sprite != "button_wide_soft") word->color = {1, 1, 1, 1};
     }
     return button;
 }
