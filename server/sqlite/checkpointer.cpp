@@ -2,8 +2,11 @@
 
 namespace tabby::server::sqlite {
 
-Checkpointer::Checkpointer(const std::string& path, Durability durability)
-    : connection_(path, durability, false), thread_([this] { Loop(); }) {}
+Checkpointer::Checkpointer(const std::string& path, Durability durability, int start_pages, int inline_pages)
+    : start_pages_(start_pages),
+      inline_pages_(inline_pages),
+      connection_(path, durability, false),
+      thread_([this] { Loop(); }) {}
 
 Checkpointer::~Checkpointer() {
     {
@@ -19,9 +22,10 @@ void Checkpointer::Watch(Connection& writer) {
 }
 
 void Checkpointer::Committed(Connection& writer, int wal_pages) {
-    if (wal_pages >= kInlinePages) {
+    if (wal_pages >= inline_pages_) {
+        std::lock_guard pass(pass_mutex_);
         writer.Checkpoint();
-    } else if (wal_pages >= kStartPages) {
+    } else if (wal_pages >= start_pages_) {
         {
             std::lock_guard lock(mutex_);
             due_ = true;
@@ -38,6 +42,7 @@ void Checkpointer::Loop() {
             if (stopping_) return;
             due_ = false;
         }
+        std::lock_guard pass(pass_mutex_);
         connection_.Checkpoint();
     }
 }

@@ -18,7 +18,9 @@ namespace tabby::server::sqlite {
 
 class Checkpointer {
 public:
-    Checkpointer(const std::string& path, Durability durability);
+    // The background pass starts at `start_pages` of WAL; the writer's own at `inline_pages`.
+    Checkpointer(const std::string& path, Durability durability, int start_pages = 1000,
+                 int inline_pages = 16000);  // SQLite's own threshold; about 64 MB at 4 KB pages
     Checkpointer(const Checkpointer&) = delete;
     Checkpointer& operator=(const Checkpointer&) = delete;
     ~Checkpointer();
@@ -27,13 +29,15 @@ public:
     void Watch(Connection& writer);
 
 private:
-    static constexpr int kStartPages = 1000;    // SQLite's own automatic threshold
-    static constexpr int kInlinePages = 16000;  // about 64 MB of WAL at 4 KB pages
-
     void Committed(Connection& writer, int wal_pages);
     void Loop();
 
+    int start_pages_;
+    int inline_pages_;
     Connection connection_;
+    // Held through every pass, so the writer's pass at the limit waits for a background
+    // one to end instead of finding the checkpoint busy and letting the WAL grow on.
+    std::mutex pass_mutex_;
     std::mutex mutex_;
     std::condition_variable wake_;
     bool due_ = false;
