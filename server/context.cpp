@@ -24,7 +24,8 @@ ServiceContext::ServiceContext(Storage& storage_in, const ServiceOptions& option
       login_limiter(options_in.login_rate),
       statistics(storage_in.DeclareStatistics(options_in.statistics)),
       ranking(Ids(statistics, options_in.statistics), storage_in.AllStatisticValues()),
-      pages(1024) {
+      pages(1024),
+      user_data(options_in.user_data_cache_bytes) {
     // Statistics stored by an earlier run but not declared now stay in storage untouched.
     std::erase_if(statistics, [&](const auto& item) { return !ranking.Has(item.second); });
 }

@@ -13,6 +13,7 @@
 #include "server/service_options.h"
 #include "server/session_cache.h"
 #include "server/storage.h"
+#include "server/user_data_cache.h"
 
 namespace tabby::server {
 
@@ -33,6 +34,7 @@ struct ServiceContext {
     std::map<std::string, StatisticId> statistics;
     Ranking ranking;
     PageCache pages;
+    UserDataCache user_data;
     std::atomic<uint64_t> profile_version{0};
     std::array<std::mutex, 64> player_locks;
     std::atomic<int64_t> next_session_sweep{0};

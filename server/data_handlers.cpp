@@ -1,4 +1,7 @@
 // Title data (read by players, written by operators), user data and publisher data.
+#include <mutex>
+#include <optional>
+
 #include "server/api_error.h"
 #include "server/clock.h"
 #include "server/replies.h"
@@ -26,11 +29,19 @@ void AddDataRoutes(Router& router, ServiceContext& context) {
     });
     router.Add("POST", "/v1/user-data/get", Access::kPlayer, [&](Call& call) {
         RequireSelf(call);
-        return Reply({{"data", DataJson(context.storage.UserData(call.player))}});
+        if (std::optional<std::string> body = context.user_data.Find(call.player)) return std::move(*body);
+        // Under the player's lock, a write cannot commit between this read and the store.
+        std::lock_guard lock(context.PlayerLock(call.player));
+        std::string body = Reply({{"data", DataJson(context.storage.UserData(call.player))}});
+        context.user_data.Store(call.player, body);
+        return body;
     });
     router.Add("POST", "/v1/user-data/set", Access::kPlayer, [&](Call& call) {
         std::map<std::string, std::string> entries = call.fields.TextMap("data");
         std::string permission = Permission(call);
+        // Forgotten before the write, so even a failed commit leaves nothing stale behind.
+        std::lock_guard lock(context.PlayerLock(call.player));
+        context.user_data.Forget(call.player);
         context.storage.SetUserData(call.player, entries, permission, NowMillis());
         return Reply({{"updated", entries.size()}});
     });

@@ -20,6 +20,7 @@ struct ServiceOptions {
     Limits limits;
     RateLimit login_rate;
     size_t session_cache_size = 100000;
+    size_t user_data_cache_bytes = 64 * 1024 * 1024;  // finished user-data replies kept in memory
     // Told about internal failures (the client only sees "internal"); may be empty.
     std::function<void(std::string_view)> log_error;
 };

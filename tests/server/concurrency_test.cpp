@@ -105,5 +105,34 @@ TEST(ConcurrencyTest, SixtyFourClientsOfMixedRequestsAllGetRightAnswers) {
               kClients);
 }
 
+// Reads of one player from other sessions keep rebuilding the remembered reply while that
+// player writes; a reply built from storage just before a write must never outlive it.
+TEST(ConcurrencyTest, AWriteIsSeenByTheNextReadWhileOtherSessionsReadTheSamePlayer) {
+    constexpr int kReaders = 4;
+    constexpr int kWrites = 150;
+    ServerProcess server;
+    std::atomic<bool> done{false};
+    std::vector<std::thread> readers;
+    for (int r = 0; r < kReaders; ++r) {
+        readers.emplace_back([&] {
+            Client client(server.port());
+            std::string token = client.Login("shared-phone");
+            while (!done) client.Post("/v1/user-data/get", {}, token);
+        });
+    }
+    Client writer(server.port());
+    std::string token = writer.Login("shared-phone");
+    std::vector<std::string> stale;
+    for (int i = 0; i < kWrites; ++i) {
+        std::string value = std::to_string(i);
+        ASSERT_EQ(writer.Post("/v1/user-data/set", {{"data", {{"step", value}}}}, token).status, 200);
+        Reply read = writer.Post("/v1/user-data/get", {}, token);
+        if (read.body["data"]["step"]["value"] != value) stale.push_back(value + " read as " + read.body.dump());
+    }
+    done = true;
+    for (std::thread& t : readers) t.join();
+    EXPECT_TRUE(stale.empty()) << stale.size() << " stale reads, first: " << stale.front();
+}
+
 }  // namespace
 }  // namespace tabby::server::testing

@@ -42,6 +42,23 @@ TEST_F(DataTest, UserDataKeepsValueTimeAndPermission) {
     EXPECT_GT(data["coins"]["updated_at"].get<int64_t>(), 1600000000000);
 }
 
+TEST_F(DataTest, EveryReadShowsTheWritesBeforeIt) {
+    for (int coins = 1; coins <= 3; ++coins) {
+        std::string permission = coins % 2 ? "public" : "private";
+        ASSERT_EQ(client.Post("/v1/user-data/get", {}, token).status, 200);
+        ASSERT_EQ(client.Post("/v1/user-data/set",
+                              {{"data", {{"coins", std::to_string(coins)}}}, {"permission", permission}}, token)
+                      .status,
+                  200);
+        Reply read = client.Post("/v1/user-data/get", {}, token);
+        EXPECT_EQ(read.body["data"]["coins"]["value"], std::to_string(coins));
+        EXPECT_EQ(read.body["data"]["coins"]["permission"], permission);
+    }
+    // A refused write changes nothing that a read shows.
+    ASSERT_EQ(client.Post("/v1/user-data/set", {{"data", {{"coins", "9"}}}, {"permission", "secret"}}, token).status, 400);
+    EXPECT_EQ(client.Post("/v1/user-data/get", {}, token).body["data"]["coins"]["value"], "3");
+}
+
 TEST_F(DataTest, AnEmptyValueIsKeptAsEmpty) {
     client.Post("/v1/user-data/set", {{"data", {{"empty", ""}}}}, token);
     EXPECT_EQ(client.Post("/v1/user-data/get", {}, token).body["data"]["empty"]["value"], "");
