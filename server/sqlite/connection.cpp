@@ -147,21 +147,6 @@ void Connection::ExecuteScript(const char* sql) {
     }
 }
 
-void Connection::OnCommit(std::function<void(int wal_pages)> hook) {
-    on_commit_ = std::move(hook);
-    sqlite3_wal_hook(
-        db_,
-        [](void* hook_in, sqlite3*, const char*, int pages) {
-            (*static_cast<std::function<void(int)>*>(hook_in))(pages);
-            return SQLITE_OK;
-        },
-        &on_commit_);
-}
-
-bool Connection::Checkpoint() {
-    return sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) == SQLITE_OK;
-}
-
 Transaction::Transaction(Connection& connection, const char* begin) : connection_(connection) {
     connection_.Execute(begin);
 }

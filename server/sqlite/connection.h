@@ -3,7 +3,6 @@
 // through bound parameters of those statements.
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -71,16 +70,8 @@ public:
     // Several fixed statements at once (the schema steps); not cached.
     void ExecuteScript(const char* sql);
 
-    // Called after each commit on this connection with the pages now in the WAL. It takes
-    // the place of SQLite's own automatic checkpoints on this connection.
-    void OnCommit(std::function<void(int wal_pages)> hook);
-    // Copies committed WAL pages into the database file, waiting for no one. False when it
-    // could not; the pages stay in the WAL, where they are just as safe.
-    bool Checkpoint();
-
 private:
     sqlite3* db_ = nullptr;
-    std::function<void(int)> on_commit_;
     std::unordered_map<const char*, sqlite3_stmt*> statements_;
 };
 

@@ -10,8 +10,6 @@ SqliteStorage::SqliteStorage(SqliteOptions options) : options_(std::move(options
     }
     auto writer = std::make_unique<Connection>(options_.path, options_.durability, false);
     Migrate(*writer);
-    checkpointer_ = std::make_unique<Checkpointer>(options_.path, options_.durability);
-    checkpointer_->Watch(*writer);
     writer_ = std::make_unique<WriteQueue>(std::move(writer), options_.max_batch);
 }
 

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "server/sqlite/checkpointer.h"
 #include "server/sqlite/connection.h"
 #include "server/sqlite/write_queue.h"
 #include "server/storage.h"
@@ -90,7 +89,6 @@ private:
     DataMap ReadData(Query& query, bool with_permission);
 
     SqliteOptions options_;
-    std::unique_ptr<Checkpointer> checkpointer_;  // outlives the writer it watches
     std::unique_ptr<WriteQueue> writer_;
     std::mutex readers_mutex_;
     std::vector<std::unique_ptr<Connection>> idle_readers_;
