@@ -165,6 +165,8 @@ GameObject* Runtime::CopyTree(const GameObject& original, GameObject* parent, Co
     copy->transform_.SetLocalEulerAngles(original.transform_.localEulerAngles());
     copy->transform_.SetLocalScale(original.transform_.localScale());
     map.pairs_.emplace_back(&original, copy);
+    copy->components_.reserve(original.components_.size());
+    copy->children_.reserve(original.children_.size());
     for (const auto& c : original.components_) {
         if (c->copier_ == nullptr) {
             log_.LogError("Instantiate: a component of '" + original.name_ + "' (" + c->typeName_ +

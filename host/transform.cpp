@@ -14,6 +14,9 @@ namespace {
 constexpr float kDegrees = 3.14159265358979323846f / 180.0f;
 
 Vec2 Rotate(Vec2 v, float degrees) {
+    // Most objects are never turned; skipping the sine and cosine makes walking a deep
+    // hierarchy for world placement several times cheaper.
+    if (degrees == 0) return v;
     const float c = std::cos(degrees * kDegrees);
     const float s = std::sin(degrees * kDegrees);
     return {c * v.x - s * v.y, s * v.x + c * v.y};
