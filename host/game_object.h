@@ -54,7 +54,7 @@ public:
     Transform* transform() { return &transform_; }
     const Transform* transform() const { return &transform_; }
     Runtime& runtime() const { return *runtime_; }
-    ObjectRef Ref() const { return ObjectRef(self_); }
+    ObjectRef Ref() const;
     // Part of a template (authored data that is only ever copied).
     bool isTemplate() const { return template_; }
 
@@ -125,7 +125,7 @@ private:
     GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
-    std::shared_ptr<GameObject*> self_;
+    mutable std::shared_ptr<GameObject*> self_;  // made by the first Ref(): most objects never need one
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool inScene_ = false;       // joined a live scene (its components are created)

@@ -192,7 +192,15 @@ GameObject* Runtime::Instantiate(const GameObject& original, Transform* parent, 
 }
 
 GameObject* Runtime::Copy(const GameObject& original, GameObject* under, const Vec3* worldPosition) {
+    struct Count {
+        static std::size_t In(const GameObject& o) {
+            std::size_t n = 1;
+            for (const auto& child : o.children_) n += In(*child);
+            return n;
+        }
+    };
     CopyMap map;
+    map.pairs_.reserve(Count::In(original));
     GameObject* copy = CopyTree(original, under, map);
     if (worldPosition != nullptr) {
         // Placed before it joins the scene, so its components first see it where it belongs.
