@@ -98,17 +98,28 @@ void Runtime::JoinScene(GameObject& object) {
     RefreshHierarchy(object);
 }
 
+bool Runtime::ShouldBeActive(const GameObject& object, bool parentActive) {
+    return object.inScene_ && object.activeSelf_ && !object.destroying_ && parentActive;
+}
+
 void Runtime::RefreshHierarchy(GameObject& object) {
     const bool parentActive = object.parent_ == nullptr || object.parent_->activeInHierarchy_;
-    const bool active = object.inScene_ && object.activeSelf_ && !object.destroying_ && parentActive;
-    if (active == object.activeInHierarchy_) return;
+    if (ShouldBeActive(object, parentActive) != object.activeInHierarchy_) FlipHierarchy(object);
+}
+
+void Runtime::FlipHierarchy(GameObject& object) {
+    const bool active = !object.activeInHierarchy_;
     object.activeInHierarchy_ = active;
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
         Component& c = *object.components_[i];
         RefreshComponent(c);
         if (!active) c.StopAllCoroutines();
     }
-    for (std::size_t i = 0; i < object.children_.size(); ++i) RefreshHierarchy(*object.children_[i]);
+    // Children whose state stays are skipped here rather than in a call: most of them.
+    for (std::size_t i = 0; i < object.children_.size(); ++i) {
+        GameObject& child = *object.children_[i];
+        if (ShouldBeActive(child, object.activeInHierarchy_) != child.activeInHierarchy_) FlipHierarchy(child);
+    }
 }
 
 void Runtime::RefreshComponent(Component& c) {

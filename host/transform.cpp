@@ -83,12 +83,17 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 
 int Transform::childCount() const { return static_cast<int>(object_->children_.size()); }
 
+namespace {
+// Out of line, so the lookup itself stays a few instructions.
+[[noreturn]] void ThrowNoChild(int index, const std::string& name, std::size_t count) {
+    throw HostError("GetChild(" + std::to_string(index) + ") on '" + name + "', which has " + std::to_string(count) +
+                    " children");
+}
+}  // namespace
+
 Transform* Transform::GetChild(int index) const {
     const auto& children = object_->children_;
-    if (index < 0 || index >= static_cast<int>(children.size())) {
-        throw HostError("GetChild(" + std::to_string(index) + ") on '" + object_->name() + "', which has " +
-                        std::to_string(children.size()) + " children");
-    }
+    if (index < 0 || index >= static_cast<int>(children.size())) ThrowNoChild(index, object_->name(), children.size());
     return &children[static_cast<std::size_t>(index)]->transform_;
 }
 
