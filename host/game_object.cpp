@@ -7,9 +7,16 @@
 namespace tabby {
 
 GameObject::GameObject(Runtime* runtime, std::string name)
-    : runtime_(runtime), name_(std::move(name)), self_(std::make_shared<GameObject*>(this)) {}
+    : runtime_(runtime), name_(std::move(name)) {}
 
-GameObject::~GameObject() { *self_ = nullptr; }
+GameObject::~GameObject() {
+    if (self_) *self_ = nullptr;
+}
+
+ObjectRef GameObject::Ref() const {
+    if (!self_) self_ = std::make_shared<GameObject*>(const_cast<GameObject*>(this));
+    return ObjectRef(self_);
+}
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;

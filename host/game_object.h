@@ -54,7 +54,7 @@ public:
     Transform* transform() { return &transform_; }
     const Transform* transform() const { return &transform_; }
     Runtime& runtime() const { return *runtime_; }
-    ObjectRef Ref() const { return ObjectRef(self_); }
+    ObjectRef Ref() const;
     // Part of a template (authored data that is only ever copied).
     bool isTemplate() const { return template_; }
 
@@ -118,14 +118,9 @@ private:
     GameObject(Runtime* runtime, std::string name);
     void Attach(std::unique_ptr<Component> component);
 
+    // What the hierarchy and transform walks read comes first, to share cache lines.
     Runtime* runtime_;
-    std::string name_;
-    std::string tag_ = "Untagged";
-    Transform transform_{this};
     GameObject* parent_ = nullptr;
-    std::vector<std::unique_ptr<GameObject>> children_;
-    std::vector<std::unique_ptr<Component>> components_;
-    std::shared_ptr<GameObject*> self_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool inScene_ = false;       // joined a live scene (its components are created)
@@ -133,6 +128,12 @@ private:
     bool persistent_ = false;    // root kept across scene loads
     bool destroyPending_ = false;
     bool destroying_ = false;
+    std::vector<std::unique_ptr<GameObject>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    Transform transform_{this};
+    std::string name_;
+    std::string tag_ = "Untagged";
+    mutable std::shared_ptr<GameObject*> self_;  // made by the first Ref(): most objects never need one
 };
 
 // Maps the objects of an original to those of its fresh copy (see Component::OnCopied).

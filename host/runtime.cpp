@@ -98,17 +98,28 @@ void Runtime::JoinScene(GameObject& object) {
     RefreshHierarchy(object);
 }
 
+bool Runtime::ShouldBeActive(const GameObject& object, bool parentActive) {
+    return object.inScene_ && object.activeSelf_ && !object.destroying_ && parentActive;
+}
+
 void Runtime::RefreshHierarchy(GameObject& object) {
     const bool parentActive = object.parent_ == nullptr || object.parent_->activeInHierarchy_;
-    const bool active = object.inScene_ && object.activeSelf_ && !object.destroying_ && parentActive;
-    if (active == object.activeInHierarchy_) return;
+    if (ShouldBeActive(object, parentActive) != object.activeInHierarchy_) FlipHierarchy(object);
+}
+
+void Runtime::FlipHierarchy(GameObject& object) {
+    const bool active = !object.activeInHierarchy_;
     object.activeInHierarchy_ = active;
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
         Component& c = *object.components_[i];
         RefreshComponent(c);
         if (!active) c.StopAllCoroutines();
     }
-    for (std::size_t i = 0; i < object.children_.size(); ++i) RefreshHierarchy(*object.children_[i]);
+    // Children whose state stays are skipped here rather than in a call: most of them.
+    for (std::size_t i = 0; i < object.children_.size(); ++i) {
+        GameObject& child = *object.children_[i];
+        if (ShouldBeActive(child, object.activeInHierarchy_) != child.activeInHierarchy_) FlipHierarchy(child);
+    }
 }
 
 void Runtime::RefreshComponent(Component& c) {
@@ -165,6 +176,8 @@ GameObject* Runtime::CopyTree(const GameObject& original, GameObject* parent, Co
     copy->transform_.SetLocalEulerAngles(original.transform_.localEulerAngles());
     copy->transform_.SetLocalScale(original.transform_.localScale());
     map.pairs_.emplace_back(&original, copy);
+    copy->components_.reserve(original.components_.size());
+    copy->children_.reserve(original.children_.size());
     for (const auto& c : original.components_) {
         if (c->copier_ == nullptr) {
             log_.LogError("Instantiate: a component of '" + original.name_ + "' (" + c->typeName_ +
@@ -190,7 +203,15 @@ GameObject* Runtime::Instantiate(const GameObject& original, Transform* parent, 
 }
 
 GameObject* Runtime::Copy(const GameObject& original, GameObject* under, const Vec3* worldPosition) {
+    struct Count {
+        static std::size_t In(const GameObject& o) {
+            std::size_t n = 1;
+            for (const auto& child : o.children_) n += In(*child);
+            return n;
+        }
+    };
     CopyMap map;
+    map.pairs_.reserve(Count::In(original));
     GameObject* copy = CopyTree(original, under, map);
     if (worldPosition != nullptr) {
         // Placed before it joins the scene, so its components first see it where it belongs.

@@ -143,7 +143,9 @@ private:
     void AttachComponent(GameObject& object, Component& component);
     void CreatePass(GameObject& object);
     void JoinScene(GameObject& object);
+    static bool ShouldBeActive(const GameObject& object, bool parentActive);
     void RefreshHierarchy(GameObject& object);
+    void FlipHierarchy(GameObject& object);  // the object's active-in-hierarchy state is stale
     void RefreshComponent(Component& component);
     void ReleaseComponent(Component& component);
     void Reparent(GameObject& object, GameObject* parent);

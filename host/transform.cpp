@@ -14,6 +14,9 @@ namespace {
 constexpr float kDegrees = 3.14159265358979323846f / 180.0f;
 
 Vec2 Rotate(Vec2 v, float degrees) {
+    // Most objects are never turned; skipping the sine and cosine makes walking a deep
+    // hierarchy for world placement several times cheaper.
+    if (degrees == 0) return v;
     const float c = std::cos(degrees * kDegrees);
     const float s = std::sin(degrees * kDegrees);
     return {c * v.x - s * v.y, s * v.x + c * v.y};
@@ -28,11 +31,12 @@ Transform* Transform::parent() const {
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
-    const Vec2 turned = Rotate({local.x * localScale_.x, local.y * localScale_.y}, localEuler_.z);
-    const Vec3 inParent{localPosition_.x + turned.x, localPosition_.y + turned.y,
-                        localPosition_.z + local.z * localScale_.z};
-    const Transform* up = parent();
-    return up ? up->TransformPoint(inParent) : inParent;
+    for (const Transform* t = this; t != nullptr; t = t->parent()) {
+        const Vec2 turned = Rotate({local.x * t->localScale_.x, local.y * t->localScale_.y}, t->localEuler_.z);
+        local = {t->localPosition_.x + turned.x, t->localPosition_.y + turned.y,
+                 t->localPosition_.z + local.z * t->localScale_.z};
+    }
+    return local;
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
@@ -53,39 +57,44 @@ void Transform::SetPosition(Vec3 world) {
     localPosition_ = up ? up->InverseTransformPoint(world) : world;
 }
 
-float Transform::rotationZ() const {
+Transform::TurnAndScale Transform::worldTurnAndScale() const {
     const Transform* up = parent();
-    return localEuler_.z + (up ? up->rotationZ() : 0.0f);
+    if (!up) return {localEuler_.z + 0.0f, localScale_};
+    const TurnAndScale above = up->worldTurnAndScale();
+    return {localEuler_.z + above.turn,
+            {above.scale.x * localScale_.x, above.scale.y * localScale_.y, above.scale.z * localScale_.z}};
 }
 
-Vec3 Transform::lossyScale() const {
-    const Transform* up = parent();
-    if (!up) return localScale_;
-    const Vec3 above = up->lossyScale();
-    return {above.x * localScale_.x, above.y * localScale_.y, above.z * localScale_.z};
-}
+float Transform::rotationZ() const { return worldTurnAndScale().turn; }
+
+Vec3 Transform::lossyScale() const { return worldTurnAndScale().scale; }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     const Vec3 world = position();
-    const float turn = rotationZ();
-    const Vec3 scale = lossyScale();
+    const TurnAndScale before = worldTurnAndScale();
     object_->runtime().Reparent(*object_, newParent ? newParent->object_ : nullptr);
     if (!worldPositionStays) return;
     const Transform* up = parent();
-    const Vec3 upScale = up ? up->lossyScale() : Vec3{1, 1, 1};
-    localScale_ = {SafeDivide(scale.x, upScale.x), SafeDivide(scale.y, upScale.y), SafeDivide(scale.z, upScale.z)};
-    localEuler_.z = turn - (up ? up->rotationZ() : 0.0f);
+    const TurnAndScale above = up ? up->worldTurnAndScale() : TurnAndScale{0.0f, {1, 1, 1}};
+    localScale_ = {SafeDivide(before.scale.x, above.scale.x), SafeDivide(before.scale.y, above.scale.y),
+                   SafeDivide(before.scale.z, above.scale.z)};
+    localEuler_.z = before.turn - above.turn;
     SetPosition(world);
 }
 
 int Transform::childCount() const { return static_cast<int>(object_->children_.size()); }
 
+namespace {
+// Out of line, so the lookup itself stays a few instructions.
+[[noreturn]] void ThrowNoChild(int index, const std::string& name, std::size_t count) {
+    throw HostError("GetChild(" + std::to_string(index) + ") on '" + name + "', which has " + std::to_string(count) +
+                    " children");
+}
+}  // namespace
+
 Transform* Transform::GetChild(int index) const {
     const auto& children = object_->children_;
-    if (index < 0 || index >= static_cast<int>(children.size())) {
-        throw HostError("GetChild(" + std::to_string(index) + ") on '" + object_->name() + "', which has " +
-                        std::to_string(children.size()) + " children");
-    }
+    if (index < 0 || index >= static_cast<int>(children.size())) ThrowNoChild(index, object_->name(), children.size());
     return &children[static_cast<std::size_t>(index)]->transform_;
 }
 

@@ -56,6 +56,13 @@ private:
     friend class GameObject;
     explicit Transform(GameObject* object) : object_(object) {}
 
+    struct TurnAndScale {
+        float turn;
+        Vec3 scale;
+    };
+    // World rotation and scale in one walk up the parents.
+    TurnAndScale worldTurnAndScale() const;
+
     GameObject* object_;
     Vec3 localPosition_;
     Vec3 localEuler_;
