@@ -11,10 +11,11 @@ class GameObject;
 class Manager;
 class Runtime;
 
-// World placement of the board: the 7 x 9 cells fit the play camera with room for the
-// title above and the buttons below.
+// World placement of the board: the 7 x 9 cells fit the play camera between the play
+// screen's top and bottom bars. The grid's middle lies half a row above a level's origin,
+// so this puts the middle of the grid at the middle of the screen.
 inline constexpr float kBoardScale = 0.9f;
-inline constexpr float kBoardCentreY = -0.3f;
+inline constexpr float kBoardCentreY = -0.5f * kBoardScale;
 inline constexpr float kCatSpeed = 12.0f;  // world units per second
 
 Manager* BuildBoard(Runtime& runtime, std::vector<GameObject*> levelObjects);

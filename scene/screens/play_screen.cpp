@@ -8,6 +8,7 @@
 #include "host/button.h"
 #include "host/runtime.h"
 #include "host/ui_graphics.h"
+#include "scene/screens/play_layout.h"
 #include "scene/screens/screens.h"
 #include "scene/screens/ui_kit.h"
 
@@ -34,19 +35,24 @@ void BuildPlayScreen(const ScreenContext& c) {
     Transform* t = screen->transform();
     ManagerCanvas& screens = c.screens;
     screens.objGamePlay = screen;
-    screens.namelevelGamePlaytext = MakeText(c.runtime, t, "TextLevelName", "", {0, 820}, {600, 120}, 80);
-    screens.btnEnbPauseGamePlay = MakeButton(c.runtime, t, "BtnPause", "icon_pause", {-430, 820}, {160, 160});
-    MakeImage(c.runtime, t, "CoinIcon", "icon_coin", {200, 680}, {120, 120});
-    screens.textHint = MakeText(c.runtime, t, "TextHint", "", {330, 680}, {200, 100}, 64);
-    screens.btnPlusShop = MakeButton(c.runtime, t, "BtnPlusShop", "icon_shop", {460, 680}, {120, 120});
+    // One bar along the top (pause, title, coins) and one along the bottom (reload, hint, shop):
+    // the board lies between them on every level.
+    const float top = kHudTopRowY;
+    screens.btnEnbPauseGamePlay = MakeButton(c.runtime, t, "BtnPause", "icon_pause", {-455, top}, {140, 140});
+    screens.namelevelGamePlaytext = MakeText(c.runtime, t, "TextLevelName", "", {-60, top}, {560, 120}, 68);
+    MakeImage(c.runtime, t, "CoinIcon", "icon_coin", {250, top}, {96, 96});
+    // Left-aligned a little clear of the coin, so a four-digit count keeps its gap.
+    screens.textHint = MakeText(c.runtime, t, "TextHint", "", {377, top}, {130, 96}, 54);
+    screens.textHint->alignment = TextAlignment::MiddleLeft;
+    screens.btnPlusShop = MakeButton(c.runtime, t, "BtnPlusShop", "icon_shop", {492, top}, {92, 92});
     screens.objIntroLevel1 = BuildIntro(c.runtime, t, "Intro1", "Slide from the cat over every cell");
     screens.objIntroLevel2 = BuildIntro(c.runtime, t, "Intro2", "Cover every cell in one stroke");
 
-    MakeButton(c.runtime, t, "BtnHint", "icon_hint", {0, -820}, {160, 160})->onClick().AddListener([] {
+    MakeButton(c.runtime, t, "BtnHint", "icon_hint", {0, kHudBottomRowY}, {160, 160})->onClick().AddListener([] {
         if (Manager::Instance) Manager::Instance->GetObjHint();
     });
-    screens.btnReload = MakeButton(c.runtime, t, "BtnReload", "icon_reload", {-300, -820}, {160, 160});
-    screens.btnShop = MakeButton(c.runtime, t, "BtnShop", "icon_shop", {300, -820}, {160, 160});
+    screens.btnReload = MakeButton(c.runtime, t, "BtnReload", "icon_reload", {-300, kHudBottomRowY}, {160, 160});
+    screens.btnShop = MakeButton(c.runtime, t, "BtnShop", "icon_shop", {300, kHudBottomRowY}, {160, 160});
     screen->SetActive(false);
 }
 

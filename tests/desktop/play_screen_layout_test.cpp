@@ -1,0 +1,75 @@
+// The play screen's bars and the board never overlap: every level, at several window shapes,
+// its cells against the rectangles of everything the play screen draws over the board.
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "common/level_numbering.h"
+#include "tests/desktop/game_screens_fixture.h"
+
+namespace tabby {
+namespace {
+
+struct Box {
+    Vec2 min, max;
+    bool Overlaps(const Box& o) const { return min.x < o.max.x && o.min.x < max.x && min.y < o.max.y && o.min.y < max.y; }
+};
+
+Box Around(Vec2 a, Vec2 b) { return {{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}}; }
+
+struct Shape {
+    int width, height;
+};
+
+class PlayScreenLayout : public GameScreens, public ::testing::WithParamInterface<Shape> {
+protected:
+    PlayScreenLayout() : GameScreens(GetParam().width, GetParam().height) {}
+
+    // Screen boxes of what the play screen shows, by name. The paw of the intro walks over the
+    // board on purpose, so it is left out.
+    std::vector<std::pair<std::string, Box>> HudBoxes() const {
+        std::vector<UiGraphic*> graphics;
+        Find("GamePlay")->GetComponentsInChildren(graphics);
+        const ScreenMapping m = runtime_.mapping();
+        std::vector<std::pair<std::string, Box>> boxes;
+        for (UiGraphic* g : graphics) {
+            GameObject* o = g->gameObject();
+            if (o->name() == "GamePlay" || o->name() == "Paw" || !o->activeInHierarchy()) continue;
+            const Rect r = o->GetComponent<UiRect>()->canvasRect();
+            boxes.push_back({o->name(), Around(m.CanvasToScreen(r.min), m.CanvasToScreen(r.max()))});
+        }
+        return boxes;
+    }
+};
+
+TEST_P(PlayScreenLayout, NoLevelHasACellUnderTheBars) {
+    PlayNow();
+    Manager& board = *Manager::Instance;
+    for (int level = 1; level <= kLevelCount; ++level) {
+        ManagerCanvas::Instance->indexLevel = level;
+        board.LoadLevel(level);
+        player_->Frames(1);
+        const auto hud = HudBoxes();
+        ASSERT_GE(hud.size(), 8u) << "the bars' buttons and texts are found";
+        const ScreenMapping m = runtime_.mapping();
+        const Transform* live = board.transParrentLevel->GetChild(0);
+        const float half = 0.5f * live->lossyScale().x;
+        for (int i = 0; i < live->childCount(); ++i) {
+            const Vec2 c = live->GetChild(i)->position().xy();
+            const Box cell = Around(m.WorldToScreen({c.x - half, c.y - half}), m.WorldToScreen({c.x + half, c.y + half}));
+            for (const auto& [name, box] : hud) {
+                EXPECT_FALSE(cell.Overlaps(box)) << "level " << level << ", cell " << i << " under " << name;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, PlayScreenLayout,
+                         ::testing::Values(Shape{540, 960}, Shape{900, 600}, Shape{400, 1000}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
+
+}  // namespace
+}  // namespace tabby
