@@ -4,6 +4,8 @@
 // top left, y down); the frame loop dispatches the queue at the start of the next frame.
 
 #include <bitset>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/math.h"
@@ -33,6 +35,8 @@ struct PointerSample {
     Vec2 screen;
 };
 
+class TextField;
+
 class Input {
 public:
     Input();
@@ -49,9 +53,19 @@ public:
     Vec2 pointerPosition() const { return pointer_; }
     bool pointerPressed() const { return pressed_; }
 
+    // Text typed in this frame, in order, as UTF-8; each erase (backspace) is a '\b'.
+    std::string_view typedText() const { return typed_; }
+    // The text field that has the keyboard, or null. Platforms show their text entry (an
+    // on-screen keyboard, an input method) only while one has it.
+    TextField* textFocus() const { return textFocus_; }
+    void SetTextFocus(TextField* field) { textFocus_ = field; }
+
     // Platform side.
     void QueuePointer(PointerPhase phase, Vec2 screen) { samples_.push_back({phase, screen}); }
     void QueueKey(KeyCode key, bool down) { keyEvents_.push_back({key, down}); }
+    // Control characters are dropped, so an erase cannot be typed as text.
+    void QueueText(std::string_view utf8);
+    void QueueErase() { pendingText_.push_back('\b'); }
 
 private:
     friend class Runtime;
@@ -70,6 +84,9 @@ private:
     std::vector<KeyEvent> keyEvents_;
     std::vector<PointerSample> samples_;
     std::vector<PointerSample> dispatching_;
+    std::string pendingText_;
+    std::string typed_;
+    TextField* textFocus_ = nullptr;
     Vec2 pointer_;
     bool pressed_ = false;
 };

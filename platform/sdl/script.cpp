@@ -70,6 +70,9 @@ Result<Script> ParseScript(std::string_view text) {
         } else if (verb == "back") {
             if (!words.empty()) return fail("back takes nothing");
             c.kind = ScriptCommand::Kind::Back;
+        } else if (verb == "type") {
+            if (words.size() != 1 || words[0].empty()) return fail("type needs one text (in quotes if it has blanks)");
+            c.kind = ScriptCommand::Kind::Type;
         } else if (verb == "screenshot") {
             if (words.size() != 1) return fail("screenshot needs one file name");
             c.kind = ScriptCommand::Kind::Screenshot;

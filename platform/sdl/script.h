@@ -7,6 +7,7 @@
 //     tap PlayButton               press and release on an object
 //     drag Level/#0 Level/#1 ...   press on the first target, slide through the others, release
 //     back                         press the back key
+//     type "Amy Lee"               type text into the field that has the keyboard
 //     screenshot shots/menu.png    save the next frame as a PNG file
 //
 // A target is an object path (names from a root down, "#3" for a child by index; the first
@@ -22,10 +23,10 @@
 namespace tabby {
 
 struct ScriptCommand {
-    enum class Kind { Wait, Frames, Tap, Drag, Back, Screenshot };
+    enum class Kind { Wait, Frames, Tap, Drag, Back, Type, Screenshot };
     Kind kind = Kind::Frames;
     double number = 0;               // wait: seconds; frames: count
-    std::vector<std::string> words;  // tap / drag: targets; screenshot: the file
+    std::vector<std::string> words;  // tap / drag: targets; type: the text; screenshot: the file
     int line = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/sdl/script_player.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -146,6 +147,24 @@ void ScriptPlayer::PressKey(SDL_Scancode key) {
     Frames(1);
 }
 
+std::optional<Error> ScriptPlayer::Type(std::string_view text) {
+    if (platform_.runtime().input().textFocus() == nullptr) return Error{"no text field has the keyboard (tap one first)"};
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    constexpr std::size_t kRoom = sizeof(e.text.text) - 1;
+    while (!text.empty()) {
+        // Whole characters per event: never split a UTF-8 sequence.
+        std::size_t n = std::min(text.size(), kRoom);
+        while (n < text.size() && n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+        std::fill(std::begin(e.text.text), std::end(e.text.text), '\0');
+        std::copy_n(text.data(), n, e.text.text);
+        if (SDL_PushEvent(&e) != 1) return Error{std::string("the typed text was not taken: ") + SDL_GetError()};
+        text.remove_prefix(n);
+    }
+    Frames(1);
+    return std::nullopt;
+}
+
 std::optional<Error> ScriptPlayer::Screenshot(const std::string& path) {
     namespace fs = std::filesystem;
     std::error_code ec;
@@ -162,6 +181,7 @@ std::optional<Error> ScriptPlayer::Execute(const ScriptCommand& c) {
         case Kind::Wait: Seconds(c.number); return std::nullopt;
         case Kind::Frames: Frames(static_cast<int>(c.number)); return std::nullopt;
         case Kind::Back: PressKey(SDL_SCANCODE_ESCAPE); return std::nullopt;
+        case Kind::Type: return Type(c.words[0]);
         case Kind::Screenshot: return Screenshot(c.words[0]);
         case Kind::Tap:
         case Kind::Drag: {

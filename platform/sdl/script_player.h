@@ -28,6 +28,8 @@ public:
     void Tap(Vec2 screen);
     void Drag(const std::vector<Vec2>& screens);
     void PressKey(SDL_Scancode key);
+    // Text as the input method hands it over, then one frame; fails when no field has the keyboard.
+    std::optional<Error> Type(std::string_view text);
     std::optional<Error> Screenshot(const std::string& path);
 
     // The screen pixel of a target: a UI element's centre, an object's world position, or a point.

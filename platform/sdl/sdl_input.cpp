@@ -29,6 +29,23 @@ KeyCode KeyForScancode(SDL_Scancode s) {
     }
 }
 
+namespace {
+bool TypesText(KeyCode key) {
+    return key == KeyCode::Space || (key >= KeyCode::A && key <= KeyCode::Z) ||
+           (key >= KeyCode::Alpha0 && key <= KeyCode::Alpha9);
+}
+}  // namespace
+
+void SyncTextEntry(const Input& input) {
+    const bool wanted = input.textFocus() != nullptr;
+    if (wanted == (SDL_IsTextInputActive() == SDL_TRUE)) return;
+    if (wanted) {
+        SDL_StartTextInput();
+    } else {
+        SDL_StopTextInput();
+    }
+}
+
 void SdlInput::Press(Source source, SDL_FingerID finger, Vec2 screen) {
     if (source_ != Source::None) return;  // one finger at a time
     source_ = source;
@@ -80,9 +97,17 @@ bool SdlInput::Handle(const SDL_Event& e, const Letterbox& box) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             const KeyCode key = KeyForScancode(e.key.keysym.scancode);
-            if (key != KeyCode::Count && e.key.repeat == 0) input_.QueueKey(key, e.type == SDL_KEYDOWN);
+            // Keys that type are text while a field has the keyboard, not game keys (their
+            // releases still pass, so nothing held before stays held).
+            const bool typing = input_.textFocus() != nullptr && e.type == SDL_KEYDOWN && TypesText(key);
+            if (key != KeyCode::Count && e.key.repeat == 0 && !typing) input_.QueueKey(key, e.type == SDL_KEYDOWN);
+            // A held backspace keeps erasing, as in any text box.
+            if (e.type == SDL_KEYDOWN && key == KeyCode::Backspace && input_.textFocus() != nullptr) input_.QueueErase();
             break;
         }
+        case SDL_TEXTINPUT:
+            if (input_.textFocus() != nullptr) input_.QueueText(e.text.text);
+            break;
         case SDL_WINDOWEVENT:
             // A finger held while the window loses focus would never be released.
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && source_ != Source::None) Release(last_);

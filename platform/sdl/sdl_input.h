@@ -1,7 +1,8 @@
 #pragma once
 // SDL events as the runtime's input: the mouse and the first finger on a touch screen are
 // both the finger (down, move while pressed, up), Escape and the device's back key are the
-// back key, and the window's close button asks the game to quit.
+// back key, typed text and backspace go to the text field that has the keyboard, and the
+// window's close button asks the game to quit.
 
 #include <SDL.h>
 
@@ -29,6 +30,10 @@ private:
     SDL_FingerID finger_ = 0;
     Vec2 last_;
 };
+
+// SDL's text entry (the input method, an on-screen keyboard) on exactly while a text field
+// has the keyboard; SDL starts with it on.
+void SyncTextEntry(const Input& input);
 
 // The game's key for an SDL scancode; KeyCode::Count for keys the game does not know.
 KeyCode KeyForScancode(SDL_Scancode scancode);

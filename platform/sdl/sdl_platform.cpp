@@ -57,6 +57,7 @@ Result<std::unique_ptr<SdlPlatform>> SdlPlatform::Create(Runtime& runtime, const
     p->renderer_ = std::make_unique<SdlRenderer>(p->sdlRenderer_.get(), files, runtime.log());
     p->audio_ = std::make_unique<SdlAudioBackend>((assets / "sound").string(), runtime.log());
     p->UpdateLetterbox();
+    SyncTextEntry(runtime.input());
     runtime.SetRenderer(p->renderer_.get());
     runtime.SetAudioBackend(p->audio_.get());
     return p;
@@ -89,6 +90,8 @@ void SdlPlatform::RunFrame(double realSeconds) {
         if (input_.Handle(event, letterbox())) runtime_.RequestQuit();
     }
     runtime_.RunFrame(realSeconds);
+    // After the frame, so text typed before the next one finds the entry in the right state.
+    SyncTextEntry(runtime_.input());
     SDL_RenderPresent(sdlRenderer_.get());
 }
 

@@ -3,6 +3,7 @@
 
 #include "host/box_collider.h"
 #include "host/button.h"
+#include "host/text_field.h"
 #include "host/ui_graphics.h"
 #include "platform/sdl/script_player.h"
 #include "tests/desktop/desktop_fixture.h"
@@ -233,6 +234,64 @@ TEST_F(InputTest, ScriptFindsChildrenByNameAndIndex) {
     }
     level->SetActive(false);
     EXPECT_FALSE(player.Locate("Level/#0").ok()) << "an inactive object cannot be tapped";
+}
+
+class KeyCounter : public Component {
+public:
+    int presses = 0;
+
+protected:
+    void OnUpdate() override { presses += runtime().input().GetKeyDown(KeyCode::A); }
+};
+
+TEST_F(InputTest, AScriptTypesIntoTheTappedFieldAndBackspaceErases) {
+    StartPlatform();
+    GameObject* canvas = AddCanvas();
+    GameObject* box = AddUiElement(canvas, {540, 700}, {600, 160});
+    box->SetName("NameField");
+    box->AddComponent<Image>();
+    auto* field = box->AddComponent<TextField>();
+    field->maxLength = 40;
+    box->AddComponent<Button>()->onClick().AddListener([field] { field->Focus(); });
+    auto* keys = runtime_.CreateObject("Keys")->AddComponent<KeyCounter>();
+    Frames(1);
+    EXPECT_FALSE(SDL_IsTextInputActive()) << "text entry is off until a field has the keyboard";
+
+    ScriptPlayer player(*platform_);
+    const auto refused = player.Type("early");
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_NE(refused->message.find("no text field has the keyboard"), std::string::npos);
+
+    // Longer than one SDL text event and with two-byte letters across the split point.
+    const std::string name = "Zo\xC3\xAB Lee\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9 ok";
+    auto script = ParseScript("tap NameField\ntype \"" + name + "\"\n");
+    ASSERT_TRUE(script.ok()) << script.error();
+    EXPECT_FALSE(player.Run(script.value()).has_value());
+    EXPECT_TRUE(SDL_IsTextInputActive());
+    EXPECT_EQ(field->text(), name);
+
+    player.PressKey(SDL_SCANCODE_BACKSPACE);
+    player.PressKey(SDL_SCANCODE_BACKSPACE);
+    player.PressKey(SDL_SCANCODE_BACKSPACE);
+    EXPECT_EQ(field->text(), name.substr(0, name.size() - 3));
+    // A held backspace repeats.
+    SDL_Event held{};
+    held.type = SDL_KEYDOWN;
+    held.key.keysym.scancode = SDL_SCANCODE_BACKSPACE;
+    held.key.repeat = 1;
+    SDL_PushEvent(&held);
+    Frames(1);
+    EXPECT_EQ(field->text(), name.substr(0, name.size() - 5));  // the erased letter is two bytes
+
+    // While typing, a letter key is text, not a game key.
+    player.PressKey(SDL_SCANCODE_A);
+    EXPECT_EQ(keys->presses, 0);
+
+    player.PressKey(SDL_SCANCODE_RETURN);
+    EXPECT_FALSE(field->focused());
+    EXPECT_FALSE(SDL_IsTextInputActive());
+    player.PressKey(SDL_SCANCODE_A);
+    EXPECT_EQ(keys->presses, 1);
 }
 
 }  // namespace

@@ -17,11 +17,12 @@ TEST(Script, ReadsEveryCommandWithItsLine) {
         "tap PlayButton   # the big one\n"
         "drag Level/#0 \"Level/Cell 1\" world:0,-1.5\n"
         "back\n"
+        "type \"Amy Lee\"\n"
         "frames 12\n"
         "screenshot out/menu.png\n");
     ASSERT_TRUE(script.ok()) << script.error();
     const Script& s = script.value();
-    ASSERT_EQ(s.size(), 6u);
+    ASSERT_EQ(s.size(), 7u);
     EXPECT_EQ(s[0].kind, Kind::Wait);
     EXPECT_DOUBLE_EQ(s[0].number, 1.5);
     EXPECT_EQ(s[0].line, 2);
@@ -31,10 +32,12 @@ TEST(Script, ReadsEveryCommandWithItsLine) {
     EXPECT_EQ(s[2].kind, Kind::Drag);
     EXPECT_EQ(s[2].words, (std::vector<std::string>{"Level/#0", "Level/Cell 1", "world:0,-1.5"}));
     EXPECT_EQ(s[3].kind, Kind::Back);
-    EXPECT_EQ(s[4].kind, Kind::Frames);
-    EXPECT_DOUBLE_EQ(s[4].number, 12);
-    EXPECT_EQ(s[5].kind, Kind::Screenshot);
-    EXPECT_EQ(s[5].words, (std::vector<std::string>{"out/menu.png"}));
+    EXPECT_EQ(s[4].kind, Kind::Type);
+    EXPECT_EQ(s[4].words, (std::vector<std::string>{"Amy Lee"}));
+    EXPECT_EQ(s[5].kind, Kind::Frames);
+    EXPECT_DOUBLE_EQ(s[5].number, 12);
+    EXPECT_EQ(s[6].kind, Kind::Screenshot);
+    EXPECT_EQ(s[6].words, (std::vector<std::string>{"out/menu.png"}));
 }
 
 TEST(Script, ReportsFaultsWithTheirLineNumber) {
@@ -53,6 +56,9 @@ TEST(Script, ReportsFaultsWithTheirLineNumber) {
         {"tap A B\n", "script line 1: tap needs one target"},
         {"\n\ndrag A\n", "script line 3: drag needs at least two targets"},
         {"back now\n", "script line 1: back takes nothing"},
+        {"type\n", "script line 1: type needs one text"},
+        {"type Amy Lee\n", "script line 1: type needs one text"},
+        {"type \"\"\n", "script line 1: type needs one text"},
         {"screenshot\n", "script line 1: screenshot needs one file name"},
         {"wait 1\ntap \"Cell 3\n", "script line 2: a quote is not closed"},
     };
