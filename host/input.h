@@ -45,8 +45,14 @@ public:
     bool GetKeyDown(KeyCode key) const { return down_[Index(key)]; }
     bool GetKeyUp(KeyCode key) const { return up_[Index(key)]; }
     bool GetKey(KeyCode key) const { return held_[Index(key)]; }
-    // The device's back key (Escape on a keyboard) went down in this frame.
-    bool backKeyDown() const { return GetKeyDown(KeyCode::Escape); }
+    // The device's back key (Escape on a keyboard) went down in this frame. While an overlay
+    // over the whole game holds the back key (a video playing), the game does not see it and
+    // only the overlay does, through heldBackKeyDown().
+    bool backKeyDown() const { return GetKeyDown(KeyCode::Escape) && !backKeyHeld_; }
+    bool heldBackKeyDown() const { return GetKeyDown(KeyCode::Escape) && backKeyHeld_; }
+    void HoldBackKey(bool held) { backKeyHeld_ = held; }
+    // Whoever acted on this frame's key-down takes it, so nothing later in the frame sees it.
+    void ConsumeKeyDown(KeyCode key) { down_.reset(Index(key)); }
 
     // Screen pixels. While the frame loop dispatches pointer samples this is the position of
     // the sample being dispatched, so handlers see the pointer where their event happened.
@@ -89,6 +95,7 @@ private:
     TextField* textFocus_ = nullptr;
     Vec2 pointer_;
     bool pressed_ = false;
+    bool backKeyHeld_ = false;
 };
 
 }  // namespace tabby

@@ -48,7 +48,9 @@ void ManagerShop::ReciveCoin(int amount) {
     if (objNotAds) objNotAds->SetActive(false);
     if (ManagerCanvas::Instance) ManagerCanvas::Instance->SetTextHintPlus(amount);
     if (objNotAds) objNotAds->SetActive(true);
-    if (reciveTextNotAds) reciveTextNotAds->text = "You got " + std::to_string(amount) + " coin";
+    if (reciveTextNotAds) {
+        reciveTextNotAds->text = "You got " + std::to_string(amount) + (amount == 1 ? " coin" : " coins");
+    }
     if (objRecivePanel) objRecivePanel->SetActive(true);
 }
 

@@ -35,10 +35,10 @@ RewardedVideoSimulator* RewardedVideoSimulator::Create(Runtime& runtime, Options
     RewardedVideoSimulator* simulator = root->AddComponent<RewardedVideoSimulator>();
     simulator->options_ = options;
 
-    // The screen takes every touch while the video plays.
+    // The screen hides the game and takes every touch while the video plays.
     GameObject* screen = runtime.CreateObject("Screen", root->transform());
     screen->AddComponent<UiRect>()->SetStretch();
-    screen->AddComponent<Image>()->color = {0.08f, 0.07f, 0.1f, 0.95f};
+    screen->AddComponent<Image>()->color = {0.08f, 0.07f, 0.1f, 1};
     AddText(AddUi(runtime, "Title", screen->transform(), {0.5f, 0.7f}, {900, 120}), "Rewarded video", 72);
     simulator->countdown_ = AddText(AddUi(runtime, "Countdown", screen->transform(), {0.5f, 0.5f}, {900, 160}), "", 96);
 
@@ -71,6 +71,7 @@ void RewardedVideoSimulator::ShowRewardedVideo() {
     shownSeconds_ = -1;
     ShowCountdown(static_cast<int>(std::ceil(videoLeft_)));
     screen_->SetActive(true);
+    runtime().input().HoldBackKey(true);
 }
 
 const std::string& RewardedVideoSimulator::countdownText() const { return countdown_->text; }
@@ -83,6 +84,12 @@ void RewardedVideoSimulator::ShowCountdown(int secondsLeft) {
 }
 
 void RewardedVideoSimulator::OnUpdate() {
+    // Back on a video skips it, or closes it once the reward is in; the game never sees it.
+    if (showing_ && runtime().input().heldBackKeyDown()) {
+        runtime().input().ConsumeKeyDown(KeyCode::Escape);
+        Close();
+        return;
+    }
     const double dt = runtime().time().unscaledDeltaTime();
     if (loading_) {
         loadLeft_ -= dt;
@@ -107,6 +114,7 @@ void RewardedVideoSimulator::Close() {
     if (!showing_) return;
     showing_ = false;
     screen_->SetActive(false);
+    runtime().input().HoldBackKey(false);
     if (listener_.onClosed) listener_.onClosed();
 }
 

@@ -14,6 +14,7 @@
 #include "scene/screens/ui_kit.h"
 #include "wallet/ManagerShop.h"
 #include "wallet/Shop.h"
+#include "wallet/VideoOfferCountdown.h"
 
 namespace tabby {
 
@@ -80,9 +81,13 @@ void BuildShopPanel(const ScreenContext& c) {
     MakeText(c.runtime, frame, "Title", "Coins", {0, 480}, {800, 140}, 90);
     MakeText(c.runtime, frame, "Offer", "Watch a video for 25 coins", {0, 200}, {800, 120}, 56);
     wallet.btnRewardCoin = MakeButton(c.runtime, frame, "BtnRewardCoin", "icon_video", {0, 0}, {200, 200});
-    // Over the video button, taking its taps, while the offer waits for its cool-down.
-    Image* blocker = MakeImage(c.runtime, frame, "BlurRewardVideo", "", {0, 0}, {200, 200}, /*raycastTarget=*/true);
-    blocker->color = {0.2f, 0.2f, 0.2f, 0.6f};
+    // Over the video button, taking its taps, while the offer waits for its cool-down: the
+    // button greys out and the wait is written under it.
+    Image* blocker = MakeImage(c.runtime, frame, "BlurRewardVideo", "", {0, -20}, {800, 280}, /*raycastTarget=*/true);
+    blocker->color = {0, 0, 0, 0};
+    auto* countdown = blocker->gameObject()->AddComponent<VideoOfferCountdown>();
+    countdown->button = wallet.btnRewardCoin->gameObject()->GetComponent<Image>();
+    countdown->label = MakeText(c.runtime, blocker->transform(), "TextNextVideo", "", {0, -150}, {800, 90}, 50);
     // Authored active: the first offer opens once a cool-down has passed.
     wallet.blurRewardVideo = blocker->gameObject();
     screens.btnOutShop = MakeButton(c.runtime, frame, "BtnOutShop", "icon_close", {360, 520}, {160, 160});

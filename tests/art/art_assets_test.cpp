@@ -241,7 +241,7 @@ TEST(Fonts, LoadWithTheirLicencesAndDrawTheBannerWords) {
         EXPECT_TRUE(std::filesystem::exists(kFontDir + f.licence)) << f.licence;
         TTF_Font* font = TTF_OpenFont((kFontDir + f.font).c_str(), 48);
         ASSERT_NE(font, nullptr) << f.font << ": " << TTF_GetError();
-        for (const char* word : {"Perfect!", "Go!", "Master 60", "You got 25 coin"}) {
+        for (const char* word : {"Perfect!", "Go!", "Master 60", "You got 25 coins"}) {
             Surface text(TTF_RenderUTF8_Blended(font, word, SDL_Color{255, 255, 255, 255}));
             ASSERT_TRUE(text) << f.font << " " << word;
             EXPECT_GT(text->w, 48) << f.font << " " << word;

@@ -51,7 +51,7 @@ TEST_F(Wallet, AWatchedVideoAddsTwentyFiveAndClosesTheOffer) {
     EXPECT_EQ(game.Coins(), 325);
     EXPECT_EQ(game.TextOf("TextHint"), "325");
     EXPECT_TRUE(game.Shown("RewardPanel"));
-    EXPECT_EQ(game.TextOf("TextReward"), "You got 25 coin");
+    EXPECT_EQ(game.TextOf("TextReward"), "You got 25 coins");
     EXPECT_FALSE(offerOpen());
 
     game.Tap("BtnRewardCoin");  // the blocker takes the tap
