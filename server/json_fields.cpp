@@ -34,6 +34,8 @@ void CheckCount(std::string_view what, size_t count, const Limits& limits) {
 // The parser refuses text that is not UTF-8, so every string read later is valid.
 json ParseBody(std::string_view body) {
     if (body.empty()) return json::object();
+    // The parser would stop at a NUL and take what came before it as the whole body.
+    if (body.find('\0') != std::string_view::npos) throw ApiError(ErrorCode::kBadJson, "the body contains a NUL byte");
     json parsed = json::parse(body, nullptr, false);
     if (parsed.is_discarded()) throw ApiError(ErrorCode::kBadJson, "the body is not valid JSON");
     if (!parsed.is_object()) throw ApiError(ErrorCode::kBadJson, "the body must be a JSON object");

@@ -1,6 +1,7 @@
 // tabby-server: the backend over HTTP, and `admin` commands that call its operator API.
 #include <pthread.h>
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <fstream>
@@ -49,8 +50,24 @@ void AddServeFlags(CLI::App& app, ServeFlags& f) {
         ->check(CLI::PositiveNumber)->envname("TABBY_TOKEN_LIFETIME")->capture_default_str();
     app.add_option("--statistic", f.service.statistics, "a statistic players may post (repeat for more)")
         ->envname("TABBY_STATISTICS")->capture_default_str();
-    app.add_option("--threads", f.http.threads, "request threads; each kept-alive connection holds one")
+    tabby::server::HttpOptions& http = f.http;
+    app.add_option("--threads", http.service_threads, "service calls running at once (a slow call holds one)")
         ->check(CLI::PositiveNumber)->envname("TABBY_THREADS")->capture_default_str();
+    app.add_option("--io-threads", http.io_threads, "threads reading and writing connections (0: one per core)")
+        ->check(CLI::NonNegativeNumber)->envname("TABBY_IO_THREADS")->capture_default_str();
+    app.add_option("--head-timeout-ms", http.head_timeout_ms, "time to send a request head, from its first byte")
+        ->check(CLI::PositiveNumber)->capture_default_str();
+    app.add_option("--body-timeout-ms", http.body_timeout_ms, "time to send a request body, or to read an answer")
+        ->check(CLI::PositiveNumber)->capture_default_str();
+    app.add_option("--keep-alive-timeout-ms", http.keep_alive_timeout_ms, "an idle connection is closed after this")
+        ->check(CLI::PositiveNumber)->capture_default_str();
+    app.add_option("--max-connections", http.max_connections, "open connections at most; more are closed at once")
+        ->check(CLI::PositiveNumber)->envname("TABBY_MAX_CONNECTIONS")->capture_default_str();
+    app.add_option("--max-connections-per-address", http.max_connections_per_address,
+                   "open connections from one client address at most")
+        ->check(CLI::PositiveNumber)->envname("TABBY_MAX_CONNECTIONS_PER_ADDRESS")->capture_default_str();
+    app.add_option("--max-head-bytes", http.max_head_bytes, "largest request line and header fields together")
+        ->check(CLI::PositiveNumber)->capture_default_str();
     app.add_option("--access-log", f.access_log, "JSON-lines access log: a file, - for standard output, or off")
         ->envname("TABBY_ACCESS_LOG")->capture_default_str();
     app.add_option("--login-rate", f.service.login_rate.per_minute, "logins per minute per address (0: no limit)")
@@ -65,6 +82,16 @@ void AddServeFlags(CLI::App& app, ServeFlags& f) {
         ->check(CLI::PositiveNumber)->capture_default_str();
     app.add_option("--max-saved-game-bytes", limits.max_saved_game_bytes, "largest saved game")->capture_default_str();
     app.add_option("--max-friends", limits.max_friends, "longest friend list")->capture_default_str();
+}
+
+// Each connection is a file descriptor; the usual soft limit of 1024 would cap a server
+// meant to hold thousands of idle keep-alive connections well below --max-connections.
+void RaiseOpenFileLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
 }
 
 // SIGINT and SIGTERM are taken by one thread that stops the server; requests in flight finish.
@@ -111,6 +138,7 @@ int Serve(ServeFlags& f) {
     f.service.token_lifetime_ms = f.token_lifetime_s * 1000;
     f.service.log_error = [](std::string_view message) { Event({{"event", "internal_error"}, {"message", message}}); };
     f.http.max_body_bytes = f.service.limits.max_body_bytes;
+    RaiseOpenFileLimit();
 
     std::FILE* log_file = nullptr;
     if (f.access_log == "-") {

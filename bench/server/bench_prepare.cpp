@@ -2,8 +2,6 @@
 // Logs PLAYERS benchmark players in (each with a name, a score and some user data), prints
 // their session tokens comma-separated, and saves the answer to each PATH/BODY call under
 // STATIC_DIR/PATH so the static ceiling serves answers of the same size.
-#include <httplib.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -11,22 +9,20 @@
 
 #include <nlohmann/json.hpp>
 
+#include "server/http/http_client.h"
+
 int main(int argc, char** argv) {
     if (argc < 4 || (argc - 4) % 2 != 0) {
         std::cerr << "usage: server_bench_prepare PORT PLAYERS STATIC_DIR [PATH BODY]...\n";
         return 2;
     }
-    httplib::Client client("127.0.0.1", std::stoi(argv[1]));
+    tabby::server::HttpClient client("http://127.0.0.1:" + std::string(argv[1]));
     int players = std::stoi(argv[2]);
     std::filesystem::path static_dir = argv[3];
     auto post = [&](const std::string& path, const nlohmann::json& body, const std::string& token) {
-        httplib::Headers headers;
-        if (!token.empty()) headers.emplace("Authorization", "Bearer " + token);
-        httplib::Result result = client.Post(path.c_str(), headers, body.dump(), "application/json");
-        if (!result || result->status != 200) {
-            throw std::runtime_error(path + " failed: " + (result ? result->body : httplib::to_string(result.error())));
-        }
-        return result->body;
+        tabby::server::HttpReply reply = client.Post(path, body.dump(), token);
+        if (reply.status != 200) throw std::runtime_error(path + " failed: " + reply.body);
+        return reply.body;
     };
 
     std::string tokens;

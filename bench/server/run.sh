@@ -40,7 +40,7 @@ free_port() {  # a loopback port nothing answers on
 start_server() {  # start_server DATABASE
   rm -f "$work/port"
   taskset -c "$server_cpus" "$server_bin" --port 0 --port-file "$work/port" --database "$1" \
-    --login-rate 0 --threads 128 --access-log "$work/access.log" 2>>"$work/server.err" &
+    --login-rate 0 --access-log "$work/access.log" 2>>"$work/server.err" &
   server_pid=$!
   for _ in $(seq 500); do [ -s "$work/port" ] && break; sleep 0.02; done
   port=$(cat "$work/port")

@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "server/http/http_client.h"
+
 namespace tabby::server {
 
 struct AdminTarget {
@@ -12,10 +14,7 @@ struct AdminTarget {
     std::string operator_key;
 };
 
-struct AdminReply {
-    int status = 0;  // 0: no answer (connection failed)
-    std::string body;
-};
+using AdminReply = HttpReply;
 
 // POSTs `body` to `path` with the operator key.
 AdminReply CallOperator(const AdminTarget& target, const std::string& path, const nlohmann::json& body);

@@ -1,7 +1,10 @@
 #pragma once
-// Serves a Service over HTTP/1.1 with a fixed pool of threads. The transport adds nothing
-// to a call but its wire form: every path, check and error comes from Service::Handle.
+// Serves a Service over HTTP/1.1. A few I/O threads run every connection's reads and
+// writes as events; the service calls run on a separate pool, so a slow database call
+// never holds up other connections. The transport adds nothing to a call but its wire
+// form: every path, check and error comes from Service::Handle.
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -12,11 +15,16 @@ namespace tabby::server {
 
 struct HttpOptions {
     std::string address = "127.0.0.1";
-    int port = 8080;  // 0 picks a free port
-    int threads = 64;  // each open connection holds one while it is kept alive
+    int port = 8080;                // 0 picks a free port
+    int io_threads = 0;             // 0: one per core
+    int service_threads = 32;       // calls in progress at once; more wait their turn
     size_t max_body_bytes = 1024 * 1024;
-    int keep_alive_seconds = 5;
-    int keep_alive_requests = 10000;
+    size_t max_head_bytes = 16 * 1024;  // request line and fields together
+    int head_timeout_ms = 5000;         // from the first byte of a request to the end of its head
+    int body_timeout_ms = 10000;        // to read a body, and to write an answer
+    int keep_alive_timeout_ms = 30000;  // an idle connection between requests
+    size_t max_connections = 20000;
+    size_t max_connections_per_address = 1000;
 };
 
 class HttpServer {
@@ -30,7 +38,7 @@ public:
     int Bind();
     // Serves until Stop, then returns once every request in flight has been answered.
     void Run();
-    // Safe from any thread, including a signal-watching one.
+    // Safe from any thread, including a signal-watching one, and before Run.
     void Stop();
 
 private:

@@ -5,8 +5,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <httplib.h>
-
 #include <algorithm>
 #include <chrono>
 #include <fstream>
@@ -14,6 +12,8 @@
 #include <thread>
 
 #include <gtest/gtest.h>
+
+#include "server/http/http_client.h"
 
 namespace tabby::server::testing {
 
@@ -26,6 +26,8 @@ std::filesystem::path MakeTempDir() {
 }
 
 }  // namespace
+
+std::string BaseUrl(int port) { return "http://127.0.0.1:" + std::to_string(port); }
 
 std::string Reply::code() const {
     if (!body.is_object() || !body.contains("error")) return "";
@@ -50,7 +52,7 @@ void ServerProcess::Start() {
                                      "--database", database().string(), "--access-log", access_log().string()};
     args.insert(args.end(), args_.begin(), args_.end());
     // Defaults for flags the test did not set itself.
-    const std::pair<const char*, const char*> defaults[] = {{"--login-rate", "0"}, {"--threads", "80"}};
+    const std::pair<const char*, const char*> defaults[] = {{"--login-rate", "0"}};
     for (const auto& [flag, value] : defaults) {
         if (std::find(args_.begin(), args_.end(), flag) == args_.end()) {
             args.push_back(flag);
@@ -78,8 +80,7 @@ void ServerProcess::Start() {
     while (std::chrono::steady_clock::now() < deadline) {
         std::ifstream in(port_file);
         if (in >> port_ && port_ > 0) {
-            httplib::Client probe("127.0.0.1", port_);
-            if (auto result = probe.Get("/v1/health"); result && result->status == 200) return;
+            if (HttpClient(BaseUrl(port_), 1).Get("/v1/health").status == 200) return;
         }
         int status = 0;
         if (waitpid(pid_, &status, WNOHANG) == pid_) {
@@ -108,12 +109,8 @@ void ServerProcess::Kill9() {
 }
 
 struct Client::Impl {
-    explicit Impl(int port) : http("127.0.0.1", port) {
-        http.set_keep_alive(true);
-        http.set_tcp_nodelay(true);
-        http.set_read_timeout(30);
-    }
-    httplib::Client http;
+    explicit Impl(int port) : http(BaseUrl(port)) {}
+    HttpClient http;
 };
 
 Client::Client(int port) : impl_(std::make_unique<Impl>(port)) {}
@@ -121,18 +118,15 @@ Client::~Client() = default;
 
 namespace {
 
-Reply ToReply(const httplib::Result& result) {
-    if (!result) return {0, nullptr};
-    nlohmann::json body = nlohmann::json::parse(result->body, nullptr, false);
-    return {result->status, body};
+Reply ToReply(const HttpReply& reply) {
+    if (reply.status == 0) return {0, nullptr};
+    return {reply.status, nlohmann::json::parse(reply.body, nullptr, false)};
 }
 
 }  // namespace
 
 Reply Client::PostRaw(const std::string& path, const std::string& body, const std::string& token) {
-    httplib::Headers headers;
-    if (!token.empty()) headers.emplace("Authorization", "Bearer " + token);
-    return ToReply(impl_->http.Post(path.c_str(), headers, body, "application/json"));
+    return ToReply(impl_->http.Post(path, body, token));
 }
 
 Reply Client::Post(const std::string& path, const nlohmann::json& body, const std::string& token) {
@@ -140,7 +134,7 @@ Reply Client::Post(const std::string& path, const nlohmann::json& body, const st
     return PostRaw(path, body.is_null() ? "{}" : body.dump(), token);
 }
 
-Reply Client::Get(const std::string& path) { return ToReply(impl_->http.Get(path.c_str())); }
+Reply Client::Get(const std::string& path) { return ToReply(impl_->http.Get(path)); }
 
 std::string Client::Login(const std::string& device_id, std::string& player_id) {
     Reply reply = Post("/v1/login/device", {{"title_id", "tabby"}, {"device_id", device_id}});

@@ -15,6 +15,9 @@ namespace tabby::server::testing {
 
 inline constexpr const char* kOperatorKey = "test-operator-key-0123456789";
 
+// "http://127.0.0.1:PORT"
+std::string BaseUrl(int port);
+
 struct Reply {
     int status = 0;
     nlohmann::json body;
