@@ -31,6 +31,18 @@ inline bool OffScreen(const SDL_FRect& r, const Letterbox& box) {
     return r.x + r.w + grow < 0 || r.y + r.h + grow < 0 || r.x - grow > box.width || r.y - grow > box.height;
 }
 
+// Where rectangle `r` lies once turned clockwise on screen by quarter turns about the point
+// `centre` (relative to its corner), as SDL's angled copy would place it.
+inline SDL_FRect TurnedRect(const SDL_FRect& r, SDL_FPoint centre, int quarterTurns) {
+    const float px = r.x + centre.x, py = r.y + centre.y;
+    switch (quarterTurns) {
+        case 1: return {px + centre.y - r.h, py - centre.x, r.h, r.w};
+        case 2: return {px + centre.x - r.w, py + centre.y - r.h, r.w, r.h};
+        case 3: return {px - centre.y, py + centre.x - r.w, r.h, r.w};
+        default: return r;
+    }
+}
+
 // Where a w x h block goes inside `box` for an alignment. With an empty box (a point) the
 // point becomes the block's corner, edge middle or centre that the alignment names.
 inline SDL_FRect Align(TextAlignment a, const SDL_FRect& box, float w, float h) {

@@ -23,10 +23,12 @@ using PackedTint = std::uint32_t;
 inline constexpr PackedTint kNoTint = 0xFFFFFFFFu;
 PackedTint PackTint(Color c);
 
-// What a raster is made for: its pixel size and the tint baked into its pixels.
+// What a raster is made for: its pixel size (before any turn), the tint baked into its pixels
+// and the way it was turned (Orientation::code, 0 for as drawn).
 struct RasterKey {
     PixelSize size;
     PackedTint tint = kNoTint;
+    std::uint8_t orientation = 0;
     friend bool operator==(RasterKey, RasterKey) = default;
 };
 

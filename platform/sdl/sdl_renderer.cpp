@@ -56,18 +56,16 @@ void SdlRenderer::Render(const Runtime& runtime) {
     // The game screen is placed by offsetting every draw, not with a renderer viewport: SDL
     // would re-normalise touch coordinates to the viewport, and they are read over the window.
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, kBars.r, kBars.g, kBars.b, kBars.a);
-    SDL_RenderClear(renderer_);
     const SDL_Rect screen = ScreenRect();
+    FillBars(screen);
     SDL_RenderSetClipRect(renderer_, &screen);
 
     mapping_.emplace(runtime.mapping());
     pixelsPerCanvas_ = box_.height / kCanvasHeight;
     const Camera* camera = runtime.mainCamera();
     const Color bg = camera != nullptr ? camera->background : Color{0, 0, 0, 1};
-    // Opaque: with the blending a panel left set in the last frame, this fill would cost a
-    // full-screen blend.
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    // Opaque (set by FillBars): with the blending a panel left set in the last frame, this fill
+    // would cost a full-screen blend.
     SDL_SetRenderDrawColor(renderer_, ColorChannel(bg.r), ColorChannel(bg.g), ColorChannel(bg.b), 255);
     SDL_RenderFillRect(renderer_, &screen);
 
@@ -120,6 +118,24 @@ void SdlRenderer::CollectWorld(const GameObject& object) {
     for (int i = 0; i < t->childCount(); ++i) CollectWorld(*t->GetChild(i)->gameObject());
 }
 
+void SdlRenderer::FillBars(const SDL_Rect& screen) {
+    // Only the bars: the screen itself is filled next, and a full-window clear under it would
+    // cost a second pass over every pixel.
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    const int right = screen.x + screen.w;
+    const int bottom = screen.y + screen.h;
+    const SDL_Rect bars[] = {{0, 0, screen.x, height},
+                             {right, 0, width - right, height},
+                             {screen.x, 0, screen.w, screen.y},
+                             {screen.x, bottom, screen.w, height - bottom}};
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, kBars.r, kBars.g, kBars.b, kBars.a);
+    for (const SDL_Rect& bar : bars) {
+        if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer_, &bar);
+    }
+}
+
 SDL_Rect SdlRenderer::ScreenRect() const {
     return {static_cast<int>(box_.x), static_cast<int>(box_.y), static_cast<int>(box_.width), static_cast<int>(box_.height)};
 }
@@ -130,8 +146,20 @@ SDL_FRect SdlRenderer::ToDrawable(const SDL_FRect& screen) const {
 
 void SdlRenderer::DrawTexture(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& screen, float angle,
                               SDL_FPoint pivot, SDL_RendererFlip flip) {
-    const SDL_FRect dest = ToDrawable(screen);
+    SDL_FRect dest = ToDrawable(screen);
     if (angle == 0 && flip == SDL_FLIP_NONE) {
+        // A raster made for this size goes onto whole pixels. The software renderer cuts a
+        // float rectangle's size down to whole pixels, and a copy one pixel smaller than its
+        // raster is a scaled blit, with temporary surfaces on the heap in every frame.
+        int w = 0, h = 0;
+        if (source != nullptr) {
+            w = source->w, h = source->h;
+        } else {
+            SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+        }
+        if (std::lround(dest.w) == w && std::lround(dest.h) == h) {
+            dest = {std::round(dest.x), std::round(dest.y), static_cast<float>(w), static_cast<float>(h)};
+        }
         SDL_RenderCopyF(renderer_, texture, source, &dest);
     } else {
         SDL_RenderCopyExF(renderer_, texture, source, &dest, angle, &pivot, flip);
@@ -152,13 +180,21 @@ void SdlRenderer::DrawSprite(const SpriteRenderer& sprite) {
     const Vec2 at = mapping_->WorldToScreen(t->position().xy());
     const SDL_FRect dest{at.x - pivot.x * w, at.y - pivot.y * h, w, h};
     if (OffScreen(dest, box_)) return;
-    const SpriteRaster* raster =
-        sprites_.Get(sprite.sprite, RoundedSize(w, h), sprite.color, frame_);
+    const float angle = -t->rotationZ();
+    const SDL_FPoint centre{pivot.x * w, pivot.y * h};
+    if (const std::optional<Orientation> turned = QuarterTurns(angle, flipX, flipY)) {
+        // Drawn from a raster turned once, as a plain copy.
+        const SpriteRaster* raster = sprites_.Get(sprite.sprite, RoundedSize(w, h), sprite.color, frame_, *turned);
+        if (raster == nullptr) return;
+        Tint(raster->texture, sprite.color, raster->tinted, raster->opaque);
+        DrawTexture(raster->texture, nullptr, TurnedRect(dest, centre, turned->quarterTurns), 0, {}, SDL_FLIP_NONE);
+        return;
+    }
+    const SpriteRaster* raster = sprites_.Get(sprite.sprite, RoundedSize(w, h), sprite.color, frame_);
     if (raster == nullptr) return;
     Tint(raster->texture, sprite.color, raster->tinted, raster->opaque);
     const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-    DrawTexture(raster->texture, nullptr, dest, -t->rotationZ(), {pivot.x * w, pivot.y * h},
-                static_cast<SDL_RendererFlip>(flip));
+    DrawTexture(raster->texture, nullptr, dest, angle, centre, static_cast<SDL_RendererFlip>(flip));
 }
 
 void SdlRenderer::DrawWorldText(const WorldText& text) {

@@ -70,6 +70,8 @@ private:
     void DrawImage(const Image& image, const UiFrame& frame);
     void DrawText(const Text& text, const UiFrame& frame);
     SDL_FRect CanvasToScreenRect(const Rect& canvasRect) const;
+    // Fills the drawable area around the game screen with the bars' colour.
+    void FillBars(const SDL_Rect& screen);
     // The game screen in drawable pixels, and a screen rectangle moved there.
     SDL_Rect ScreenRect() const;
     SDL_FRect ToDrawable(const SDL_FRect& screen) const;

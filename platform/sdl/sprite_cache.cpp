@@ -101,8 +101,15 @@ SurfaceHandle SpriteCache::DrawSoft(const Sprite& sprite, PixelSize size) {
     return DoubleSize(*small, std::min(size.width, small->w * 2), std::min(size.height, small->h * 2));
 }
 
-SpriteCache::Raster* SpriteCache::Rasterise(Sprite& sprite, RasterKey key, std::int64_t frame) {
+SpriteCache::Raster* SpriteCache::Rasterise(Sprite& sprite, RasterKey key, Orientation orientation,
+                                            std::int64_t frame) {
     SurfaceHandle surface = Draw(sprite, key.size);
+    if (surface && orientation != Orientation{}) {
+        if (surface->format->BytesPerPixel != 4) {
+            surface.reset(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+        }
+        if (surface) surface = TurnSurface(*surface, orientation);
+    }
     if (!surface) {
         log_.LogError("Sprite image " + sprite.file + " cannot be drawn: " + IMG_GetError());
         sprite.failed = true;
@@ -124,22 +131,23 @@ SpriteCache::Raster* SpriteCache::Rasterise(Sprite& sprite, RasterKey key, std::
     return &sprite.rasters.back();
 }
 
-const SpriteRaster* SpriteCache::Get(std::string_view name, PixelSize size, Color tint, std::int64_t frame) {
+const SpriteRaster* SpriteCache::Get(std::string_view name, PixelSize size, Color tint, std::int64_t frame,
+                                     Orientation orientation) {
     Sprite& sprite = Find(name);
     if (!Load(sprite, name)) return nullptr;
     size.width = std::max(size.width, 1);
     size.height = std::max(size.height, 1);
     // A bitmap has one size, its own, whatever it is drawn at.
-    const RasterKey exact{sprite.vector ? size : PixelSize{}, PackTint(tint)};
+    const RasterKey exact{sprite.vector ? size : PixelSize{}, PackTint(tint), orientation.code()};
     Raster* r = Lookup(sprite, exact);
     if (r == nullptr && !sprite.rasters.empty() && !sprite.settler.Settled(exact, frame)) {
         // Size or tint is changing: an untinted raster of the size's bucket, made once per
         // bucket, scaled and modulated while drawing.
-        const RasterKey bucket{sprite.vector ? BucketSize(size) : PixelSize{}, kNoTint};
+        const RasterKey bucket{sprite.vector ? BucketSize(size) : PixelSize{}, kNoTint, exact.orientation};
         r = Lookup(sprite, bucket);
-        if (r == nullptr) r = Rasterise(sprite, bucket, frame);
+        if (r == nullptr) r = Rasterise(sprite, bucket, orientation, frame);
     } else if (r == nullptr) {
-        r = Rasterise(sprite, exact, frame);
+        r = Rasterise(sprite, exact, orientation, frame);
     }
     if (r == nullptr) return nullptr;
     r->lastUsed = frame;

@@ -19,6 +19,7 @@
 #include "platform/sdl/raster_disk_cache.h"
 #include "platform/sdl/raster_settler.h"
 #include "platform/sdl/sprite_manifest.h"
+#include "platform/sdl/surface_turning.h"
 
 namespace tabby {
 
@@ -36,9 +37,11 @@ public:
     SpriteCache(SDL_Renderer* renderer, SpriteManifest manifest, std::string artDir, DebugLog& log,
                 RasterDiskCache* disk = nullptr, const std::vector<std::string>& softSprites = {});
 
-    // A raster for drawing `name` at `size` with `tint` in `frame`; nullptr when the sprite
-    // has no image (logged once per name). Valid until the next call.
-    const SpriteRaster* Get(std::string_view name, PixelSize size, Color tint, std::int64_t frame);
+    // A raster for drawing `name` at `size` with `tint` in `frame`, turned to `orientation`
+    // (its size then that of the turned picture); nullptr when the sprite has no image (logged
+    // once per name). Valid until the next call.
+    const SpriteRaster* Get(std::string_view name, PixelSize size, Color tint, std::int64_t frame,
+                            Orientation orientation = {});
     Vec2 Pivot(std::string_view name);
 
     // Drops rasters not drawn for a while; call once per frame.
@@ -69,7 +72,7 @@ private:
     Sprite& Find(std::string_view name);
     bool Load(Sprite& sprite, std::string_view name);
     Raster* Lookup(Sprite& sprite, RasterKey key);
-    Raster* Rasterise(Sprite& sprite, RasterKey key, std::int64_t frame);
+    Raster* Rasterise(Sprite& sprite, RasterKey key, Orientation orientation, std::int64_t frame);
 
     SurfaceHandle Draw(Sprite& sprite, PixelSize size);
     SurfaceHandle DrawFile(const Sprite& sprite, PixelSize size);
