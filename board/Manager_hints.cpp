@@ -25,6 +25,8 @@ void ShowHintMark(GameObject* visual, int child) { ChildObject(ChildObject(visua
 }  // namespace
 
 void Manager::GetObjHint() {
+    // A won board is locked: a hint there would charge for a path that is already drawn.
+    if (isWin) return;
     ManagerCanvas& canvas = RequiredInstance(ManagerCanvas::Instance, "ManagerCanvas");
     if (runtime().services().Get<SettingsStore>().GetInt(ProgressKeys::kHint) < kHintPrice) {
         canvas.EnbShop();

@@ -7,7 +7,6 @@ namespace tabby {
 
 void GiftOpen::SoundOpen() {
     if (ManagerMusic::Instance) ManagerMusic::Instance->GiftOpenSound();
-    if (ManagerCanvas::Instance) ManagerCanvas::Instance->SetTextHintPlus(kGiftCoins);
 }
 
 void GiftOpen::GiftReviced() {

@@ -1,6 +1,7 @@
 #pragma once
 // On the animated content of the opened gift: its animation calls SoundOpen when the gift
-// opens (the sound and the 100 coins) and GiftReviced once the reward has been shown.
+// opens (its sound) and GiftReviced once the reward has been shown. The coins themselves
+// are paid when the gift is recorded, not by the animation.
 
 #include "host/component.h"
 
@@ -8,8 +9,6 @@ namespace tabby {
 
 class GiftOpen : public Component {
 public:
-    static constexpr int kGiftCoins = 100;
-
     void SoundOpen();
     void GiftReviced();
 };

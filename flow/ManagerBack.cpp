@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "flow/ManagerCanvas.h"
 #include "flow/SystemBack.h"
 #include "host/runtime.h"
 
@@ -31,6 +32,9 @@ void ManagerBack::RemoveObj(GameObject* obj) {
 
 void ManagerBack::BtnBack() {
     if (ObjCurrent.empty()) return;
+    // While a fade runs the screen under it is on its way out, and the panels it registered
+    // still head the list: a back action now would open or close them over the new screen.
+    if (ManagerCanvas::Instance != nullptr && ManagerCanvas::Instance->IsFading()) return;
     if (auto* back = ObjCurrent.back()->GetComponent<SystemBack>()) back->UnitBack();
 }
 

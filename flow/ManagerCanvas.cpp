@@ -88,6 +88,8 @@ void ManagerCanvas::StartFade(int code) {
     panelFade->SetActive(true);  // already shown: the running fade goes on with the new code
 }
 
+bool ManagerCanvas::IsFading() const { return panelFade != nullptr && panelFade->activeInHierarchy(); }
+
 void ManagerCanvas::SetTimeScale(float scale) { runtime().time().SetTimeScale(scale); }
 
 void ManagerCanvas::PostEvent(const std::string& name) {
@@ -95,7 +97,7 @@ void ManagerCanvas::PostEvent(const std::string& name) {
 }
 
 void ManagerCanvas::ScheduleGoFly() {
-    Invoke("SetGoFly", kGoFlyDelay, [this] { SetGoFly(); });
+    Invoke(kGoFlyCall, kGoFlyDelay, [this] { SetGoFly(); });
 }
 
 }  // namespace tabby

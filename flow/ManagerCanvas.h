@@ -6,6 +6,7 @@
 // one per duty.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/component.h"
@@ -142,6 +143,8 @@ public:
     void EndGoFly();
     void SetNextLevel();
     void OpenRatting();
+    // A fade between screens is under way.
+    bool IsFading() const;
 
     // --- navigation ---
     void MenuGame();
@@ -200,8 +203,17 @@ private:
     Perfect* banner() const;
     void PlayBanner(int key);
     Routine NextLevelNextFrame();
+    void RecordStarTotal();
+    void EndPlayScreenSequences();
     Routine ShowPauseContentNextFrame();
 
+    // Names of the delayed calls, so that leaving the play screen can cancel them.
+    static constexpr std::string_view kGoFlyCall = "SetGoFly";
+    static constexpr std::string_view kPerfectCall = "DelayPerfect";
+    static constexpr std::string_view kAfterRatingCall = "DelayAfterPanelRatting";
+
+    RoutineId nextLevelRoutine_ = 0;  // a next-level press waiting for its frame
+    bool starTotalPending_ = false;   // won, and the star total not yet recorded
     RemoteSettings* remoteSettings_ = nullptr;
     RemoteSettings::ListenerId remoteListener_ = 0;
 };

@@ -36,6 +36,7 @@ void ManagerCanvas::BackLevelGameFromGamePlay() {
 }
 
 void ManagerCanvas::BackLevelControlFromGamePlay() {
+    EndPlayScreenSequences();
     SetActive(objGamePlay, false);
     SetDisPause();
     SetActive(objWin, false);

@@ -15,7 +15,7 @@ constexpr float kAfterRatingDelay = 1;
 }  // namespace
 
 void ManagerCanvas::LaterRatting() {
-    Invoke("DelayAfterPanelRatting", kAfterRatingDelay, [this] { DelayAfterPanelRatting(); });
+    Invoke(kAfterRatingCall, kAfterRatingDelay, [this] { DelayAfterPanelRatting(); });
     SetActive(objRatting, false);
 }
 
@@ -24,7 +24,7 @@ void ManagerCanvas::OkRattingPanel() {
     Progress::WriteAndSave(store(), ProgressKeys::kRatting, 1);
     PostEvent("_OkRate");
     BtnRating();
-    Invoke("DelayAfterPanelRatting", kAfterRatingDelay, [this] { DelayAfterPanelRatting(); });
+    Invoke(kAfterRatingCall, kAfterRatingDelay, [this] { DelayAfterPanelRatting(); });
     SetActive(objRatting, false);
 }
 

@@ -17,6 +17,7 @@ namespace tabby {
 
 namespace {
 constexpr float kPerfectDelay = 0.3f;
+constexpr int kGiftCoins = 100;
 // Star totals at which the rating prompt is offered until it is accepted.
 constexpr int kRatingTotals[] = {15, 50, 100};
 // Children of the banner's graphics holder.
@@ -37,7 +38,8 @@ void ManagerCanvas::WinPanel() {
     SetPercentGift(Manager::Instance ? Manager::Instance->chooseLevel : indexLevel);
     lockControl = true;
     if (managerShop) managerShop->CheckRewardVideo();
-    Invoke("DelayPerfect", kPerfectDelay, [this] { DelayPerfect(); });
+    starTotalPending_ = true;
+    Invoke(kPerfectCall, kPerfectDelay, [this] { DelayPerfect(); });
 }
 
 void ManagerCanvas::SetPercentGift(int index) {
@@ -59,17 +61,17 @@ void ManagerCanvas::SetCheckGift(int index, int indexL) {
     if (!IsGiftLevel(j)) return;
     std::string_view key = ProgressKeys::GiftKey(index);
     if (store().GetInt(key) >= j) return;  // granted before
-    // Written before it is shown, so leaving during the animation cannot grant it twice.
-    Progress::WriteAndSave(store(), key, j);
+    // The record and its coins go to storage in one flush, before anything is shown: the
+    // gift's animation only shows the reward, so however often it plays, and whenever the
+    // player leaves, the gift pays exactly once.
+    store().SetInt(key, j);
+    SetTextHintPlus(kGiftCoins);
     SetOpenGift();
     isNotPercent = true;
 }
 
 void ManagerCanvas::SetOpenGift() {
     lockNextBtn = true;
-    // Every gift has to be received before it can be closed: closing it earlier would stop
-    // its animation before the coins are added, and the gift is already recorded as granted.
-    isRecived = false;
     SetActive(objGiftTextNotOpen, false);
     SetActive(objGiftOpen, true);
     SetActive(blurNext, true);
@@ -105,10 +107,15 @@ void ManagerCanvas::SetPerfectFly() {
     if (ManagerMusic::Instance) ManagerMusic::Instance->PerfectSound();
 }
 
+void ManagerCanvas::RecordStarTotal() {
+    starTotalPending_ = false;
+    indexAmountStar = Progress::StarTotal(store());
+    Progress::WriteAndSave(store(), ProgressKeys::kTopStar, indexAmountStar);
+}
+
 void ManagerCanvas::EndPerfectFly() {
-    int total = Progress::StarTotal(store());
-    indexAmountStar = total;
-    Progress::WriteAndSave(store(), ProgressKeys::kTopStar, total);
+    RecordStarTotal();
+    const int total = indexAmountStar;
     bool milestone = std::find(std::begin(kRatingTotals), std::end(kRatingTotals), total) != std::end(kRatingTotals);
     if (milestone && store().GetInt(ProgressKeys::kRatting) == 0) {
         OpenRatting();
@@ -118,10 +125,16 @@ void ManagerCanvas::EndPerfectFly() {
     SetActive(objWin, true);
 }
 
-void ManagerCanvas::NextLevel() { StartCoroutine(NextLevelNextFrame()); }
+// One press starts one level: a second press (a tap and the back key in the same frame)
+// while the first waits for its frame would skip a level and record it solved unplayed.
+void ManagerCanvas::NextLevel() {
+    if (nextLevelRoutine_ != 0) return;
+    nextLevelRoutine_ = StartCoroutine(NextLevelNextFrame());
+}
 
 Routine ManagerCanvas::NextLevelNextFrame() {
     co_await NextFrame{};
+    nextLevelRoutine_ = 0;
     if (lockNextBtn) co_return;  // a gift is open
     ++indexLevel;
     if (indexLevel > kLevelCount) {
@@ -130,6 +143,19 @@ Routine ManagerCanvas::NextLevelNextFrame() {
     }
     SetActive(objWin, false);
     if (Manager::Instance) Manager::Instance->NextLevel();
+}
+
+// What the win sequence and the level start still had to show belongs to the play screen:
+// once the player has left it, none of it may come up over the level list.
+void ManagerCanvas::EndPlayScreenSequences() {
+    CancelInvoke(kGoFlyCall);
+    CancelInvoke(kPerfectCall);
+    CancelInvoke(kAfterRatingCall);
+    if (nextLevelRoutine_ != 0) StopCoroutine(nextLevelRoutine_);
+    nextLevelRoutine_ = 0;
+    SetActive(objGoPerfect, false);  // a banner under way would end in the win panel
+    // The record of the win is kept even when its banner was cut short.
+    if (starTotalPending_) RecordStarTotal();
 }
 
 void ManagerCanvas::SetGoFly() { PlayBanner(Perfect::kGo); }

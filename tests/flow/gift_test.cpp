@@ -7,7 +7,7 @@
 namespace tabby::testing {
 namespace {
 
-// Seconds from the win panel's opening until the gift's animation has added the coins, and
+// Seconds from the win panel's opening until the gift's animation has played its sound, and
 // until it has reported the gift received.
 constexpr double kUntilCoins = 0.7;
 constexpr double kUntilReceived = 1.0;
@@ -48,7 +48,6 @@ TEST_F(Gifts, TheFirstWinOfLevelSixOpensAGiftThatBlocksNextUntilReceivedAndClose
     EXPECT_EQ(screens().indexLevel, 6) << "next does nothing while the gift is open";
 
     game.Seconds(kUntilCoins);
-    EXPECT_EQ(game.Coins(), 400);
     EXPECT_GT(game.CountSound("gift_open"), 0);
     game.Seconds(kUntilReceived);
     game.Tap("BtnOkGift");
@@ -89,9 +88,9 @@ TEST_F(Gifts, TheBackKeyClosesAReceivedGiftBeforeItActsOnTheWinPanel) {
     EXPECT_EQ(screens().indexLevel, 7) << "then back is the win panel's next";
 }
 
-// Every gift has to play out before it can be closed, or its coins would be lost: it is
-// recorded as granted before its animation adds them.
-TEST_F(Gifts, ALaterGiftCannotBeClosedBeforeItsCoinsArrive) {
+// The first gift has to be received before it closes; from the second on it closes at once,
+// and its coins are there all the same.
+TEST_F(Gifts, ALaterGiftClosesAtOnceWithItsCoinsPaid) {
     game.store.SetInt("GiftN1", 6);
     PlayPackOneFrom(5);
     game.WinLevel();  // no gift: already granted
@@ -108,11 +107,32 @@ TEST_F(Gifts, ALaterGiftCannotBeClosedBeforeItsCoinsArrive) {
     game.WinLevel();
     ASSERT_TRUE(game.Shown("GiftOpen"));
     game.Tap("BtnOkGift");
-    EXPECT_TRUE(game.Shown("GiftOpen")) << "closing now would stop the animation before its coins";
-    game.Seconds(kUntilCoins + kUntilReceived);
-    game.Tap("BtnOkGift");
     EXPECT_FALSE(game.Shown("GiftOpen"));
     EXPECT_EQ(game.Coins(), 500);
+    game.Seconds(kUntilCoins + kUntilReceived);
+    EXPECT_EQ(game.Coins(), 500);
+}
+
+// The gift's record and its coins are stored together when the level is won: whatever the
+// player does next, and however often the animation plays again, it pays exactly once.
+TEST_F(Gifts, TheCoinsAreStoredWithTheRecordOfTheGift) {
+    PlayPackOneFrom(5);
+    game.DragSolution();
+    EXPECT_EQ(game.store.GetInt("GiftN1"), 6);
+    EXPECT_EQ(game.Coins(), 400) << "before any animation";
+    EXPECT_EQ(game.TextOf("TextHint"), "400");
+}
+
+TEST_F(Gifts, ShowingTheOpenGiftAgainPaysNothingMore) {
+    PlayPackOneFrom(5);
+    game.WinLevel();
+    game.Seconds(2);
+    ASSERT_EQ(game.Coins(), 400);
+    ReplayFromList(6);
+    game.WinLevel();
+    ASSERT_TRUE(game.Shown("GiftOpen")) << "the gift still open from the first win";
+    game.Seconds(2);
+    EXPECT_EQ(game.Coins(), 400);
 }
 
 TEST_F(Gifts, LeavingThePlayScreenKeepsAnOpenGiftAndItsBlock) {

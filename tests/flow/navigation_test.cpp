@@ -37,6 +37,25 @@ TEST_F(Navigation, TheLeaveButtonEndsTheProgram) {
     EXPECT_TRUE(game.runtime.quitRequested());
 }
 
+// The back key waits for the fade: pressed in its first half it would act on the screen
+// being left, in its second half on panels of that screen still in the list.
+TEST_F(Navigation, BackDoesNothingWhileAFadeRuns) {
+    for (double into : {0.1, 0.4}) {
+        GameScenario other;
+        other.Start();
+        other.Tap("BtnPlayNow");
+        other.Seconds(into);
+        other.Back();
+        other.Seconds(1);
+        EXPECT_FALSE(other.Shown("LeavePrompt")) << into;
+        EXPECT_FALSE(other.Shown("PausePanel")) << into;
+        ASSERT_TRUE(other.Shown("GamePlay")) << into;
+        other.Back();
+        EXPECT_TRUE(other.Shown("PausePanel")) << "once the fade is over, back pauses the level";
+        EXPECT_FALSE(other.Shown("LeavePrompt")) << into;
+    }
+}
+
 TEST_F(Navigation, BackStepsFromTheListsToThePackMenuAndToTheStartScreen) {
     game.TapAndFade("BtnMenu");
     game.TapAndFade("BtnPack4");
