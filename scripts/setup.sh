@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-quicksand fonts-dejavu-core
   sqlite3 wrk nginx-light
+  postgresql libpq-dev
 )
 
 missing=()

@@ -29,12 +29,12 @@ std::string Login(ServiceContext& context, Call& call, Identity kind, const char
     bool create = call.fields.Bool("create_account", true);
 
     int64_t now = NowMillis();
-    std::string token = NewSessionToken();
-    NewSession session{HashToken(token), now + context.options.token_lifetime_ms};
+    std::string token = NewSessionToken(now);
+    NewSession session{*SessionKeyOf(token), now + context.options.token_lifetime_ms};
     std::optional<LoginOutcome> outcome =
         context.storage.Login(kind, identity, create, NewPlayerId(), session, now);
     if (!outcome) throw ApiError(ErrorCode::kNotFound, "no account has this identity");
-    context.sessions.Remember(session.token_hash, {outcome->player.key, outcome->player.id, session.expires_at});
+    context.sessions.Remember(session.key.token_hash, {outcome->player.key, outcome->player.id, session.expires_at});
     SweepExpiredSessions(context, now);
     return Reply({{"player_id", outcome->player.id},
                   {"created", outcome->created},

@@ -21,8 +21,9 @@ void SessionCache::Remember(const TokenHash& hash, const SessionInfo& session) {
 }
 
 std::optional<SessionInfo> SessionCache::Find(std::string_view token, int64_t now) {
-    if (!LooksLikeToken(token)) return std::nullopt;
-    TokenHash hash = HashToken(token);
+    std::optional<SessionKey> key = SessionKeyOf(token);
+    if (!key) return std::nullopt;
+    const TokenHash& hash = key->token_hash;
     {
         Shard& shard = ShardOf(hash);
         std::shared_lock lock(shard.mutex);
@@ -33,18 +34,10 @@ std::optional<SessionInfo> SessionCache::Find(std::string_view token, int64_t no
             return std::nullopt;
         }
     }
-    std::optional<SessionInfo> stored = storage_.FindSession(hash, now);
+    std::optional<SessionInfo> stored = storage_.FindSession(*key, now);
     if (!stored) return std::nullopt;
     Remember(hash, *stored);
     return stored;
-}
-
-bool LooksLikeToken(std::string_view token) {
-    if (token.size() != 64) return false;
-    for (char c : token) {
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
-    }
-    return true;
 }
 
 }  // namespace tabby::server

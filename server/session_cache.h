@@ -38,7 +38,4 @@ private:
     std::array<Shard, kShards> shards_;
 };
 
-// True for the shape NewSessionToken() makes; anything else is refused without a lookup.
-bool LooksLikeToken(std::string_view token);
-
 }  // namespace tabby::server

@@ -7,12 +7,19 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "server/tokens.h"
 
 namespace tabby::server {
+
+// A storage engine's failure: the call changed nothing, and the client is told "internal".
+class StorageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 using PlayerKey = int64_t;  // the engine's own key; never leaves the server
 using StatisticId = int64_t;
@@ -33,7 +40,7 @@ enum class Identity { kDevice, kCustom };
 enum class ProfileField { kDisplayName, kAvatarUrl, kCountry };
 
 struct NewSession {
-    TokenHash token_hash{};
+    SessionKey key;
     int64_t expires_at = 0;
 };
 
@@ -99,7 +106,7 @@ public:
     virtual std::optional<LoginOutcome> Login(Identity kind, const std::string& identity, bool create,
                                               const std::string& new_player_id, const NewSession& session,
                                               int64_t now) = 0;
-    virtual std::optional<SessionInfo> FindSession(const TokenHash& token_hash, int64_t now) = 0;
+    virtual std::optional<SessionInfo> FindSession(const SessionKey& key, int64_t now) = 0;
     virtual int64_t DeleteExpiredSessions(int64_t now) = 0;
     virtual LinkOutcome LinkDevice(PlayerKey player, const std::string& device_id, int64_t now) = 0;
     virtual void UpdateProfile(PlayerKey player, ProfileField field, const std::string& value) = 0;

@@ -27,7 +27,28 @@ std::string RandomHex(size_t bytes, const char* digits) {
 
 }  // namespace
 
-std::string NewSessionToken() { return RandomHex(32, "0123456789abcdef"); }
+constexpr size_t kTimeDigits = 12;  // 48 bits of milliseconds last until the year 10889
+constexpr size_t kTokenDigits = 64;
+
+std::string NewSessionToken(int64_t issued_at) {
+    static const char kDigits[] = "0123456789abcdef";
+    std::string token(kTimeDigits, '0');
+    auto time = static_cast<uint64_t>(issued_at);
+    for (size_t i = kTimeDigits; i-- > 0; time >>= 4) token[i] = kDigits[time & 15];
+    return token + RandomHex((kTokenDigits - kTimeDigits) / 2, kDigits);
+}
+
+std::optional<SessionKey> SessionKeyOf(std::string_view token) {
+    if (token.size() != kTokenDigits) return std::nullopt;
+    int64_t issued_at = 0;
+    for (size_t i = 0; i < token.size(); ++i) {
+        char c = token[i];
+        int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+        if (digit < 0) return std::nullopt;
+        if (i < kTimeDigits) issued_at = issued_at * 16 + digit;
+    }
+    return SessionKey{issued_at, HashToken(token)};
+}
 
 std::string NewPlayerId() { return RandomHex(8, "0123456789ABCDEF"); }
 

@@ -1,9 +1,11 @@
 #pragma once
-// Secrets and identifiers: session tokens (256 random bits, kept only as a SHA-256 hash),
-// public player ids, and a constant-time comparison for the operator key.
+// Secrets and identifiers: session tokens (the login time and 208 random bits, kept only
+// as the time and a SHA-256 hash), public player ids, and a constant-time comparison for
+// the operator key.
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,8 +13,18 @@ namespace tabby::server {
 
 using TokenHash = std::array<uint8_t, 32>;
 
-// 64 lowercase hex digits from the system's random source.
-std::string NewSessionToken();
+// How a session is stored and found. The login time leads the key so that new sessions
+// are appended at the end of the table instead of landing on a random page each.
+struct SessionKey {
+    int64_t issued_at = 0;
+    TokenHash token_hash{};
+};
+
+// 64 lowercase hex digits: 12 of `issued_at` (milliseconds), then 52 from the system's
+// random source.
+std::string NewSessionToken(int64_t issued_at);
+// The key of a token of that shape; absent for anything else, which is refused unseen.
+std::optional<SessionKey> SessionKeyOf(std::string_view token);
 // 16 uppercase hex digits; public, shown on leaderboards.
 std::string NewPlayerId();
 TokenHash HashToken(std::string_view token);

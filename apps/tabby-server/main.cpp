@@ -14,6 +14,7 @@
 #include "server/http/access_log.h"
 #include "server/http/admin_client.h"
 #include "server/http/http_server.h"
+#include "server/postgres/postgres_storage.h"
 #include "server/service.h"
 #include "server/sqlite/sqlite_storage.h"
 
@@ -25,6 +26,7 @@ struct ServeFlags {
     tabby::server::ServiceOptions service;
     tabby::server::HttpOptions http;
     std::string database = "tabby-server.db";
+    size_t database_pool = 16;
     std::string durability = "full";
     std::string access_log = "-";
     std::string port_file;
@@ -38,7 +40,12 @@ void AddServeFlags(CLI::App& app, ServeFlags& f) {
     app.add_option("--address", f.http.address, "address to listen on")->envname("TABBY_ADDRESS")->capture_default_str();
     app.add_option("--port", f.http.port, "port to listen on (0 picks a free one)")->envname("TABBY_PORT")->capture_default_str();
     app.add_option("--port-file", f.port_file, "write the bound port to this file once listening");
-    app.add_option("--database", f.database, "SQLite database file")->envname("TABBY_DATABASE")->capture_default_str();
+    app.add_option("--database", f.database,
+                   "a SQLite file (PATH or sqlite:PATH) or postgresql://user@host:port/name; keep a password "
+                   "out of the command line (the environment variable, PGPASSWORD or ~/.pgpass)")
+        ->envname("TABBY_DATABASE")->capture_default_str();
+    app.add_option("--database-pool", f.database_pool, "PostgreSQL connections per server process")
+        ->check(CLI::PositiveNumber)->envname("TABBY_DATABASE_POOL")->capture_default_str();
     app.add_option("--durability", f.durability, "full: every acknowledged write is on disk; normal: faster, "
                                                  "safe against crashes of the server but not of the machine")
         ->check(CLI::IsMember({"full", "normal"}))->envname("TABBY_DURABILITY")->capture_default_str();
@@ -129,6 +136,20 @@ private:
     std::thread thread_;
 };
 
+bool StartsWith(const std::string& text, std::string_view prefix) { return text.compare(0, prefix.size(), prefix) == 0; }
+
+std::unique_ptr<tabby::server::Storage> OpenStorage(const ServeFlags& f) {
+    if (StartsWith(f.database, "postgresql://") || StartsWith(f.database, "postgres://")) {
+        return std::make_unique<tabby::server::postgres::PostgresStorage>(
+            tabby::server::postgres::PostgresOptions{f.database, f.database_pool});
+    }
+    tabby::server::sqlite::SqliteOptions options;
+    options.path = StartsWith(f.database, "sqlite:") ? f.database.substr(7) : f.database;
+    options.durability =
+        f.durability == "full" ? tabby::server::sqlite::Durability::kFull : tabby::server::sqlite::Durability::kNormal;
+    return std::make_unique<tabby::server::sqlite::SqliteStorage>(options);
+}
+
 int Serve(ServeFlags& f) {
     pthread_sigmask(SIG_BLOCK, &SignalWatch::Signals(), nullptr);
     if (!f.service.operator_key.empty() && f.service.operator_key.size() < 16) {
@@ -152,12 +173,7 @@ int Serve(ServeFlags& f) {
     }
     try {
         tabby::server::AccessLog log(log_file);
-        tabby::server::sqlite::SqliteOptions storage_options;
-        storage_options.path = f.database;
-        storage_options.durability = f.durability == "full" ? tabby::server::sqlite::Durability::kFull
-                                                            : tabby::server::sqlite::Durability::kNormal;
-        tabby::server::Service service(std::make_unique<tabby::server::sqlite::SqliteStorage>(storage_options),
-                                       f.service);
+        tabby::server::Service service(OpenStorage(f), f.service);
         tabby::server::HttpServer server(service, f.http, log);
         int port = server.Bind();
         if (!f.port_file.empty()) std::ofstream(f.port_file) << port << "\n";
@@ -249,7 +265,7 @@ void AddAdminCommands(CLI::App& admin, AdminArgs& a, AdminCall& call) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"tabby-server: the Tabby Trail online backend (JSON over HTTP on SQLite)"};
+    CLI::App app{"tabby-server: the Tabby Trail online backend (JSON over HTTP on SQLite or PostgreSQL)"};
     ServeFlags serve;
     AddServeFlags(app, serve);
 

@@ -3,13 +3,14 @@
 # reads stay flat from 1,000 to 1,000,000 ranked players.
 #   bench/server/run.sh [seconds per run]     (default 10)
 # The server and nginx share the first half of the cores; wrk runs on the other half.
+# The build uses BUILD_JOBS parallel jobs (default 3: the machine is shared).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 seconds=${1:-10}
 connections=64
 
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTABBY_DESKTOP=OFF -DTABBY_TESTS=OFF >/dev/null
-cmake --build build-bench -j "$(nproc)" --target tabby-server server_bench_prepare server_ranking_bench server_service_bench >/dev/null
+cmake --build build-bench -j "${BUILD_JOBS:-3}" --target tabby-server server_bench_prepare server_ranking_bench server_service_bench >/dev/null
 server_bin=build-bench/apps/tabby-server/tabby-server
 prepare_bin=build-bench/bench/server/server_bench_prepare
 

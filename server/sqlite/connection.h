@@ -4,21 +4,17 @@
 
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "server/storage.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace tabby::server::sqlite {
-
-class StorageError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 enum class Durability { kNormal, kFull };
 

@@ -9,7 +9,7 @@ namespace {
 
 // Step n brings a database from version n to n + 1. Steps are never edited once shipped;
 // a change to the layout is a new step at the end.
-constexpr std::array<const char*, 1> kSteps = {
+constexpr std::array<const char*, 2> kSteps = {
     R"sql(
 CREATE TABLE players (
   key INTEGER PRIMARY KEY,
@@ -105,6 +105,20 @@ CREATE TABLE analytics_events (
   received_at INTEGER NOT NULL
 );
 CREATE INDEX analytics_by_name ON analytics_events(name);
+)sql",
+    // Sessions keyed by login time first: a batch of logins appends to the last page or two
+    // instead of dirtying one random page each, which kept the WAL copy-back in every few
+    // commits. Tokens of the old shape cannot be keyed this way; their players log in again.
+    R"sql(
+DROP TABLE sessions;
+CREATE TABLE sessions (
+  issued_at INTEGER NOT NULL,
+  token_hash BLOB NOT NULL,
+  player INTEGER NOT NULL REFERENCES players(key),
+  expires_at INTEGER NOT NULL,
+  PRIMARY KEY (issued_at, token_hash)
+) WITHOUT ROWID;
+CREATE INDEX sessions_by_expiry ON sessions(expires_at);
 )sql",
 };
 

@@ -49,8 +49,9 @@ std::optional<LoginOutcome> SqliteStorage::Login(Identity kind, const std::strin
             AddIdentity(c, kind, identity, *player, now);
             created = true;
         }
-        c.Prepare("INSERT INTO sessions (token_hash, player, expires_at) VALUES (?, ?, ?)")
-            .BindBlob(session.token_hash.data(), session.token_hash.size())
+        c.Prepare("INSERT INTO sessions (issued_at, token_hash, player, expires_at) VALUES (?, ?, ?, ?)")
+            .Bind(session.key.issued_at)
+            .BindBlob(session.key.token_hash.data(), session.key.token_hash.size())
             .Bind(*player)
             .Bind(session.expires_at)
             .Run();
@@ -58,12 +59,12 @@ std::optional<LoginOutcome> SqliteStorage::Login(Identity kind, const std::strin
     });
 }
 
-std::optional<SessionInfo> SqliteStorage::FindSession(const TokenHash& token_hash, int64_t now) {
+std::optional<SessionInfo> SqliteStorage::FindSession(const SessionKey& key, int64_t now) {
     Reader reader = Read();
     Query query = reader->Prepare(
         "SELECT s.player, p.id, s.expires_at FROM sessions s JOIN players p ON p.key = s.player "
-        "WHERE s.token_hash = ? AND s.expires_at > ?");
-    query.BindBlob(token_hash.data(), token_hash.size()).Bind(now);
+        "WHERE s.issued_at = ? AND s.token_hash = ? AND s.expires_at > ?");
+    query.Bind(key.issued_at).BindBlob(key.token_hash.data(), key.token_hash.size()).Bind(now);
     if (!query.Next()) return std::nullopt;
     return SessionInfo{query.Int(0), query.Text(1), query.Int(2)};
 }

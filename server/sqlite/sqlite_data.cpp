@@ -3,33 +3,6 @@
 
 namespace tabby::server::sqlite {
 
-namespace {
-
-// Runs `sql` once per entry, binding `prefix...`, the key, the value and `now` in turn.
-template <class Value, class... Prefix>
-void SetEach(Connection& c, const char* sql, const std::map<std::string, Value>& entries, int64_t now,
-             Prefix... prefix) {
-    for (const auto& [key, value] : entries) {
-        Query query = c.Prepare(sql);
-        (query.Bind(prefix), ...);
-        query.Bind(key).Bind(value).Bind(now).Run();
-    }
-}
-
-// Runs `sql` once per key, binding `prefix...` and the key; returns the rows removed.
-template <class... Prefix>
-int64_t RemoveEach(Connection& c, const char* sql, const std::vector<std::string>& keys, Prefix... prefix) {
-    int64_t removed = 0;
-    for (const std::string& key : keys) {
-        Query query = c.Prepare(sql);
-        (query.Bind(prefix), ...);
-        removed += query.Bind(key).Run();
-    }
-    return removed;
-}
-
-}  // namespace
-
 DataMap SqliteStorage::TitleData() {
     Reader reader = Read();
     Query query = reader->Prepare("SELECT key, value, updated_at FROM title_data");

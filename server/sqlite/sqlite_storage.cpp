@@ -33,29 +33,4 @@ SqliteStorage::Reader SqliteStorage::Read() {
     return Reader(*this, std::make_unique<Connection>(options_.path, options_.durability, true));
 }
 
-PlayerRecord ReadPlayer(const Query& query) {
-    PlayerRecord player;
-    player.key = query.Int(0);
-    player.id = query.Text(1);
-    player.display_name = query.Text(2);
-    player.avatar_url = query.Text(3);
-    player.country = query.Text(4);
-    player.social_id = query.OptionalText(5);
-    player.social_name = query.OptionalText(6);
-    player.created_at = query.Int(7);
-    return player;
-}
-
-DataMap SqliteStorage::ReadData(Query& query, bool with_permission) {
-    DataMap data;
-    while (query.Next()) {
-        DataEntry entry;
-        entry.value = query.Text(1);
-        entry.updated_at = query.Int(2);
-        if (with_permission) entry.permission = query.Text(3);
-        data.emplace(query.Text(0), std::move(entry));
-    }
-    return data;
-}
-
 }  // namespace tabby::server::sqlite

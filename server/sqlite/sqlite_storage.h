@@ -10,6 +10,7 @@
 #include "server/sqlite/connection.h"
 #include "server/sqlite/write_queue.h"
 #include "server/storage.h"
+#include "server/storage_rows.h"
 
 namespace tabby::server::sqlite {
 
@@ -27,7 +28,7 @@ public:
     std::optional<LoginOutcome> Login(Identity kind, const std::string& identity, bool create,
                                       const std::string& new_player_id, const NewSession& session,
                                       int64_t now) override;
-    std::optional<SessionInfo> FindSession(const TokenHash& token_hash, int64_t now) override;
+    std::optional<SessionInfo> FindSession(const SessionKey& key, int64_t now) override;
     int64_t DeleteExpiredSessions(int64_t now) override;
     LinkOutcome LinkDevice(PlayerKey player, const std::string& device_id, int64_t now) override;
     void UpdateProfile(PlayerKey player, ProfileField field, const std::string& value) override;
@@ -86,16 +87,11 @@ private:
     };
 
     Reader Read();
-    DataMap ReadData(Query& query, bool with_permission);
 
     SqliteOptions options_;
     std::unique_ptr<WriteQueue> writer_;
     std::mutex readers_mutex_;
     std::vector<std::unique_ptr<Connection>> idle_readers_;
 };
-
-// Reads a player row selected as TABBY_PLAYER_COLUMNS (a macro so it joins SQL literals).
-PlayerRecord ReadPlayer(const Query& query);
-#define TABBY_PLAYER_COLUMNS "key, id, display_name, avatar_url, country, social_id, social_name, created_at"
 
 }  // namespace tabby::server::sqlite

@@ -1,5 +1,4 @@
 // What the server keeps across a graceful restart and across kill -9.
-#include <sqlite3.h>
 
 #include <atomic>
 #include <mutex>
@@ -131,10 +130,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, StopMidBurstTest, ::testing::Values(true, fals
 TEST(DurabilityTest, ADatabaseFromANewerServerIsRefused) {
     ServerProcess server;
     server.Stop();
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(server.database().c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "PRAGMA user_version=999", nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(db);
+    server.ForceSchemaVersion(999);
     EXPECT_THROW(server.Start(), std::runtime_error);
 }
 

@@ -18,15 +18,25 @@ protected:
 
 TEST_F(SecurityTest, PlayerCallsNeedAValidSessionToken) {
     std::string token = client.Login("phone-1");
-    std::string forged = token;
-    forged[0] = forged[0] == 'a' ? 'b' : 'a';
-    const std::string tokens[] = {"", forged, "not-a-token", std::string(64, 'g'), token + "0"};
-    for (const std::string& bad : tokens) {
-        Reply reply = client.Post("/v1/user-data/set", {{"data", {{"k", "v"}}}}, bad);
-        EXPECT_EQ(reply.status, 401) << bad;
-        EXPECT_EQ(reply.code(), "unauthorized") << bad;
+    // A token leads with its login time: forge the time, the secret, and both ends.
+    auto forge = [&](size_t at) {
+        std::string forged = token;
+        forged[at] = forged[at] == 'a' ? 'b' : 'a';
+        return forged;
+    };
+    const std::string tokens[] = {"", forge(0), forge(11), forge(12), forge(63), "not-a-token",
+                                  std::string(64, 'g'), std::string(64, '0'), token + "0"};
+    // Once answered from the server's memory of recent logins, once from the database alone.
+    for (bool restarted : {false, true}) {
+        if (restarted) server.Restart();
+        Client fresh(server.port());
+        for (const std::string& bad : tokens) {
+            Reply reply = fresh.Post("/v1/user-data/set", {{"data", {{"k", "v"}}}}, bad);
+            EXPECT_EQ(reply.status, 401) << bad;
+            EXPECT_EQ(reply.code(), "unauthorized") << bad;
+        }
+        EXPECT_TRUE(fresh.Post("/v1/user-data/get", {}, token).body["data"].empty()) << restarted;
     }
-    EXPECT_TRUE(client.Post("/v1/user-data/get", {}, token).body["data"].empty());
 }
 
 TEST_F(SecurityTest, APlayerReadsAndWritesOnlyTheirOwnData) {

@@ -5,7 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <stdexcept>
@@ -25,31 +29,103 @@ std::filesystem::path MakeTempDir() {
     return pattern;
 }
 
+// The cluster's database URL, or empty when the suite runs on SQLite.
+const std::string& PostgresUrl() {
+    static const std::string url = [] {
+        const char* dir = std::getenv("TABBY_TEST_POSTGRES_DIR");
+        std::string line;
+        if (dir) std::getline(std::ifstream(std::filesystem::path(dir) / "url"), line);
+        return line;
+    }();
+    return url;
+}
+
+// Runs fixed test SQL (names we made ourselves) on the cluster's database.
+void RunOnPostgres(const std::string& sql) {
+    PGconn* conn = PQconnectdb(PostgresUrl().c_str());
+    PGresult* result = PQexec(conn, sql.c_str());
+    bool ok = PQresultStatus(result) == PGRES_COMMAND_OK;
+    std::string message = PQerrorMessage(conn);
+    PQclear(result);
+    PQfinish(conn);
+    if (!ok) throw std::runtime_error("PostgreSQL: " + message);
+}
+
+// Skips every test when the PostgreSQL run was asked for but no cluster could be started.
+class PostgresRun : public ::testing::Environment {
+public:
+    void SetUp() override {
+        if (std::getenv("TABBY_TEST_POSTGRES_DIR") && PostgresUrl().empty()) {
+            GTEST_SKIP() << "PostgreSQL is not installed here, so the PostgreSQL run of the server tests is skipped";
+        }
+    }
+};
+[[maybe_unused]] ::testing::Environment* const kPostgresRun = ::testing::AddGlobalTestEnvironment(new PostgresRun);
+
 }  // namespace
 
 std::string BaseUrl(int port) { return "http://127.0.0.1:" + std::to_string(port); }
+
+bool ServerProcess::OnPostgres() { return !PostgresUrl().empty(); }
+
+void ServerProcess::ForceSchemaVersion(int version) {
+    if (OnPostgres()) {
+        RunOnPostgres("UPDATE " + schema_ + ".schema_version SET version = " + std::to_string(version));
+        return;
+    }
+    sqlite3* db = nullptr;
+    std::string sql = "PRAGMA user_version=" + std::to_string(version);
+    bool ok = sqlite3_open(database_.c_str(), &db) == SQLITE_OK &&
+              sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    if (!ok) throw std::runtime_error("cannot set the SQLite schema version");
+}
 
 std::string Reply::code() const {
     if (!body.is_object() || !body.contains("error")) return "";
     return body["error"].value("code", "");
 }
 
-ServerProcess::ServerProcess(std::vector<std::string> extra, bool with_operator_key)
+ServerProcess::ServerProcess(std::vector<std::string> extra, bool with_operator_key, const ServerProcess* share)
     : args_(std::move(extra)), with_operator_key_(with_operator_key), dir_(MakeTempDir()) {
-    Start();
+    if (share) {
+        database_ = share->database_;
+    } else if (OnPostgres()) {
+        static std::atomic<int> made{0};
+        schema_ = "t" + std::to_string(getpid()) + "_" + std::to_string(made++);
+        RunOnPostgres("CREATE SCHEMA " + schema_);
+        database_ = PostgresUrl() + "&options=-csearch_path%3D" + schema_;
+    } else {
+        database_ = (dir_ / "tabby.db").string();
+    }
+    try {
+        Start();
+    } catch (...) {
+        CleanUp();  // a server that refuses to start leaves nothing behind either
+        throw;
+    }
 }
 
-ServerProcess::~ServerProcess() {
+ServerProcess::~ServerProcess() { CleanUp(); }
+
+void ServerProcess::CleanUp() {
     if (pid_ > 0) Kill9();
     std::error_code ignored;
     std::filesystem::remove_all(dir_, ignored);
+    if (!schema_.empty()) {
+        try {
+            RunOnPostgres("DROP SCHEMA " + schema_ + " CASCADE");
+        } catch (const std::exception& error) {
+            ADD_FAILURE() << error.what();
+        }
+    }
 }
 
 void ServerProcess::Start() {
     std::filesystem::path port_file = dir_ / "port";
     std::filesystem::remove(port_file);
     std::vector<std::string> args = {TABBY_SERVER_BINARY, "--port", "0", "--port-file", port_file.string(),
-                                     "--database", database().string(), "--access-log", access_log().string()};
+                                     "--database", database_, "--access-log", access_log().string()};
     args.insert(args.end(), args_.begin(), args_.end());
     // Defaults for flags the test did not set itself.
     const std::pair<const char*, const char*> defaults[] = {{"--login-rate", "0"}};

@@ -1,6 +1,9 @@
 #pragma once
 // Test support: a tabby-server child process on a free loopback port with its own
-// temporary database, and a small JSON client for it.
+// temporary database, and a small JSON client for it. The storage engine is SQLite unless
+// TABBY_TEST_POSTGRES_DIR names a cluster started by scripts/postgres_cluster.sh: then
+// every server gets a schema of its own in that cluster's database, and the whole suite
+// runs on PostgreSQL. (When that cluster could not be started, every test is skipped.)
 
 #include <sys/types.h>
 
@@ -27,8 +30,11 @@ struct Reply {
 
 class ServerProcess {
 public:
-    // `extra` flags are added to the defaults (operator key on, no login limit).
-    explicit ServerProcess(std::vector<std::string> extra = {}, bool with_operator_key = true);
+    // `extra` flags are added to the defaults (operator key on, no login limit). With
+    // `share`, this server uses that server's database instead of a new one (which must
+    // then outlive this).
+    explicit ServerProcess(std::vector<std::string> extra = {}, bool with_operator_key = true,
+                           const ServerProcess* share = nullptr);
     ~ServerProcess();
 
     void Start();
@@ -38,15 +44,23 @@ public:
 
     int port() const { return port_; }
     const std::filesystem::path& dir() const { return dir_; }
-    std::filesystem::path database() const { return dir_ / "tabby.db"; }
+    static bool OnPostgres();
+    // What --database says.
+    const std::string& database() const { return database_; }
+    // Marks the stored schema as written by another build (the server must be stopped).
+    void ForceSchemaVersion(int version);
     std::filesystem::path access_log() const { return dir_ / "access.log"; }
     // Exit status of the last process that ended through Stop.
     int exit_status() const { return exit_status_; }
 
 private:
+    void CleanUp();
+
     std::vector<std::string> args_;
     bool with_operator_key_;
     std::filesystem::path dir_;
+    std::string schema_;  // PostgreSQL: the schema this server made, and drops at the end
+    std::string database_;
     pid_t pid_ = -1;
     int port_ = 0;
     int exit_status_ = -1;

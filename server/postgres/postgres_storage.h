@@ -1,0 +1,99 @@
+#pragma once
+// The PostgreSQL engine: a pool of connections, one transaction per call. Every call that
+// writes runs SERIALIZABLE, so the database itself decides between servers racing on the
+// same rows (a device linked twice, a saved game committed twice): the loser is run again
+// from the start and sees the winner's rows. A lost connection fails its call and is
+// opened again for the next one.
+
+#include <string>
+#include <type_traits>
+
+#include "server/postgres/pool.h"
+#include "server/storage.h"
+#include "server/storage_rows.h"
+
+namespace tabby::server::postgres {
+
+struct PostgresOptions {
+    std::string url;  // postgresql://user@host:port/database (libpq's own form)
+    size_t pool_size = 16;
+};
+
+class PostgresStorage final : public Storage {
+public:
+    explicit PostgresStorage(const PostgresOptions& options);
+
+    std::optional<LoginOutcome> Login(Identity kind, const std::string& identity, bool create,
+                                      const std::string& new_player_id, const NewSession& session,
+                                      int64_t now) override;
+    std::optional<SessionInfo> FindSession(const SessionKey& key, int64_t now) override;
+    int64_t DeleteExpiredSessions(int64_t now) override;
+    LinkOutcome LinkDevice(PlayerKey player, const std::string& device_id, int64_t now) override;
+    void UpdateProfile(PlayerKey player, ProfileField field, const std::string& value) override;
+    void SetSocial(PlayerKey player, const std::string& social_id, const std::string& social_name) override;
+    std::optional<PlayerRecord> PlayerByKey(PlayerKey player) override;
+    std::optional<PlayerRecord> PlayerById(const std::string& player_id) override;
+    std::optional<PlayerRecord> PlayerByIdentity(Identity kind, const std::string& identity) override;
+    std::vector<PlayerRecord> PlayersByKeys(const std::vector<PlayerKey>& players) override;
+    std::vector<std::string> DeviceIds(PlayerKey player) override;
+    std::string SavedGamesIdentity(PlayerKey player, const std::string& candidate) override;
+
+    DataMap TitleData() override;
+    void SetTitleData(const std::map<std::string, std::string>& entries, int64_t now) override;
+    int64_t RemoveTitleData(const std::vector<std::string>& keys) override;
+    DataMap UserData(PlayerKey player) override;
+    void SetUserData(PlayerKey player, const std::map<std::string, std::string>& entries,
+                     const std::string& permission, int64_t now) override;
+    DataMap PublisherData(PlayerKey player) override;
+    void SetPublisherData(PlayerKey player, const std::map<std::string, std::string>& entries,
+                          int64_t now) override;
+    int64_t RemovePublisherData(PlayerKey player, const std::vector<std::string>& keys) override;
+    std::map<std::string, double> RemoteSettings() override;
+    void SetRemoteSettings(const std::map<std::string, double>& settings, int64_t now) override;
+    int64_t RemoveRemoteSettings(const std::vector<std::string>& keys) override;
+
+    std::map<std::string, StatisticId> DeclareStatistics(const std::vector<std::string>& names) override;
+    std::vector<StatisticValue> AllStatisticValues() override;
+    void SetStatistic(const StatisticValue& value, int64_t now) override;
+
+    bool AddFriend(PlayerKey player, PlayerKey friend_key, size_t max_friends, int64_t now) override;
+    void RemoveFriend(PlayerKey player, PlayerKey friend_key) override;
+    std::vector<PlayerKey> Friends(PlayerKey player) override;
+
+    SavedGameHead OpenSavedGame(PlayerKey player, const std::string& name, int64_t now) override;
+    std::optional<std::vector<uint8_t>> ReadSavedGame(PlayerKey player, const std::string& name,
+                                                      int64_t revision) override;
+    std::optional<CommitOutcome> CommitSavedGame(PlayerKey player, const std::string& name,
+                                                 const SavedGameCommit& commit, int64_t now) override;
+
+    void AddEvents(PlayerKey player, const std::vector<AnalyticsEvent>& events, int64_t now) override;
+    std::map<std::string, int64_t> EventCounts() override;
+
+private:
+    // Runs `work` in one serializable transaction, again while a concurrent one wins.
+    template <class Work>
+    auto Write(Work&& work) -> std::invoke_result_t<Work&, Connection&> {
+        for (int attempt = 1;; ++attempt) {
+            Pool::Lease c = pool_.Borrow();
+            try {
+                Transaction transaction(*c, "BEGIN ISOLATION LEVEL SERIALIZABLE");
+                if constexpr (std::is_void_v<std::invoke_result_t<Work&, Connection&>>) {
+                    work(*c);
+                    transaction.Commit();
+                    return;
+                } else {
+                    auto result = work(*c);
+                    transaction.Commit();
+                    return result;
+                }
+            } catch (const StatementError& error) {
+                if (!error.retry() || attempt == kMaxAttempts) throw;
+            }
+        }
+    }
+
+    static constexpr int kMaxAttempts = 20;
+    Pool pool_;
+};
+
+}  // namespace tabby::server::postgres
