@@ -8,8 +8,6 @@
 
 namespace tabby {
 
-ManagerMusic* ManagerMusic::Instance = nullptr;
-
 namespace {
 constexpr int kOn = 1;
 
@@ -20,11 +18,9 @@ void ShowSwitch(Transform* look, bool on) {
 }
 }  // namespace
 
-void ManagerMusic::OnCreate() { Instance = this; }
+void ManagerMusic::OnCreate() { Instance.Claim(this); }
 
-void ManagerMusic::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
+void ManagerMusic::OnDestroy() { Instance.Release(this); }
 
 void ManagerMusic::OnFirstActive() {
     SettingsStore& store = runtime().services().Get<SettingsStore>();

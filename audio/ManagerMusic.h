@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/component.h"
+#include "host/single_instance.h"
 
 namespace tabby {
 
@@ -14,7 +15,7 @@ class Transform;
 
 class ManagerMusic : public Component {
 public:
-    static ManagerMusic* Instance;
+    inline static SingleInstance<ManagerMusic> Instance;
     static constexpr const char* kMusicKey = "Music";
     static constexpr const char* kSoundKey = "Sound";
 

@@ -15,8 +15,6 @@
 
 namespace tabby {
 
-Manager* Manager::Instance = nullptr;
-
 using namespace CellVisual;
 
 Manager::Manager() {
@@ -29,11 +27,9 @@ Manager::Manager() {
     plusHint.reserve(16);
 }
 
-void Manager::OnCreate() { Instance = this; }
+void Manager::OnCreate() { Instance.Claim(this); }
 
-void Manager::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
+void Manager::OnDestroy() { Instance.Release(this); }
 
 void Manager::OnFirstActive() {
     for (float* channel : {&g1, &g2, &g3, &b1, &b2, &b3, &y1, &y2, &y3, &a, &a1}) *channel /= 255.0f;
@@ -52,7 +48,7 @@ void Manager::GetListBtn() {
 }
 
 void Manager::LoadLevel(int index) {
-    RequiredInstance(ManagerCanvas::Instance, "ManagerCanvas").EnbCameraSize();
+    ManagerCanvas::Instance.Required("ManagerCanvas").EnbCameraSize();
     indexHint = 0;
     chooseLevel = index;
     ChangerObjBtnConvertBegine();
@@ -61,7 +57,7 @@ void Manager::LoadLevel(int index) {
 }
 
 void Manager::NextLevel() {
-    ManagerCanvas& canvas = RequiredInstance(ManagerCanvas::Instance, "ManagerCanvas");
+    ManagerCanvas& canvas = ManagerCanvas::Instance.Required("ManagerCanvas");
     ShowSkin(NextSkin());
     RequiredInstance(canvas.managerShop, "ManagerCanvas.managerShop").CheckRewardVideo();
     indexHint = 0;
@@ -74,11 +70,11 @@ void Manager::NextLevel() {
 }
 
 void Manager::PostLevelStart() {
-    ManagerCanvas& canvas = RequiredInstance(ManagerCanvas::Instance, "ManagerCanvas");
+    ManagerCanvas& canvas = ManagerCanvas::Instance.Required("ManagerCanvas");
     canvas.SetTextGamePlay(chooseLevel);
     canvas.IntroLevel(-1);
     if (chooseLevel == 1 || chooseLevel == 2) canvas.IntroLevel(chooseLevel);
-    RequiredInstance(FBAPI::Instance, "FBAPI")
+    FBAPI::Instance.Required("FBAPI")
         .PostEvent(std::to_string(canvas.vesion) + "_PlayLevel_" + std::to_string(chooseLevel));
 }
 

@@ -9,6 +9,7 @@
 
 #include "common/board_grid.h"
 #include "host/component.h"
+#include "host/single_instance.h"
 #include "host/routine.h"
 
 namespace tabby {
@@ -25,7 +26,7 @@ struct Info {
 
 class Manager : public Component {
 public:
-    static Manager* Instance;
+    inline static SingleInstance<Manager> Instance;
 
     Manager();
 

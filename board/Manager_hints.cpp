@@ -27,7 +27,7 @@ void ShowHintMark(GameObject* visual, int child) { ChildObject(ChildObject(visua
 void Manager::GetObjHint() {
     // A won board is locked: a hint there would charge for a path that is already drawn.
     if (isWin) return;
-    ManagerCanvas& canvas = RequiredInstance(ManagerCanvas::Instance, "ManagerCanvas");
+    ManagerCanvas& canvas = ManagerCanvas::Instance.Required("ManagerCanvas");
     if (runtime().services().Get<SettingsStore>().GetInt(ProgressKeys::kHint) < kHintPrice) {
         canvas.EnbShop();
         return;

@@ -16,7 +16,7 @@ int IndexInPath(const std::vector<GameObject*>& path, const GameObject* obj) {
     return -1;
 }
 
-void PlayCatMove() { RequiredInstance(ManagerMusic::Instance, "ManagerMusic").CatMove(); }
+void PlayCatMove() { ManagerMusic::Instance.Required("ManagerMusic").CatMove(); }
 }  // namespace
 
 void Manager::SetAddList(GameObject* obj) {
@@ -45,7 +45,7 @@ void Manager::ExtendPath(GameObject* obj, int direction) {
     SetRotateCat(direction);
     PlayCatMove();
     BtnGrid.push_back(obj);
-    ManagerCanvas& canvas = RequiredInstance(ManagerCanvas::Instance, "ManagerCanvas");
+    ManagerCanvas& canvas = ManagerCanvas::Instance.Required("ManagerCanvas");
     if (chooseLevel == 1 || chooseLevel == 2) canvas.IntroLevel(-1);
     // The win is only ever tested here, right after an extension.
     if (BtnGrid.size() == TransBtnArray.size()) {

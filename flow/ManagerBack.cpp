@@ -9,13 +9,11 @@
 namespace tabby {
 
 void ManagerBack::OnCreate() {
-    Instance = this;
+    Instance.Claim(this);
     ObjCurrent.reserve(16);  // a handful of panels open at once; no growth in play
 }
 
-void ManagerBack::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
+void ManagerBack::OnDestroy() { Instance.Release(this); }
 
 void ManagerBack::OnUpdate() {
     if (runtime().input().backKeyDown()) BtnBack();

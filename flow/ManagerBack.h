@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/component.h"
+#include "host/single_instance.h"
 
 namespace tabby {
 
@@ -12,7 +13,7 @@ class GameObject;
 
 class ManagerBack : public Component {
 public:
-    inline static ManagerBack* Instance = nullptr;
+    inline static SingleInstance<ManagerBack> Instance;
 
     std::vector<GameObject*> ObjCurrent;  // the last one is the top
 

@@ -10,15 +10,13 @@
 
 namespace tabby {
 
-ManagerCanvas* ManagerCanvas::Instance = nullptr;
-
 namespace {
 // The go banner follows a level start by this much game time.
 constexpr float kGoFlyDelay = 0.5f;
 }  // namespace
 
 void ManagerCanvas::OnCreate() {
-    Instance = this;
+    Instance.Claim(this);
     Progress::RunStartup(store(), isResetDatat, isUnlockLevel);
 }
 
@@ -39,7 +37,7 @@ void ManagerCanvas::OnDestroy() {
     // A reloaded scene brings a new controller; the old one must not hear updates.
     if (remoteSettings_) remoteSettings_->RemoveUpdateListener(remoteListener_);
     remoteSettings_ = nullptr;
-    if (Instance == this) Instance = nullptr;
+    Instance.Release(this);
 }
 
 SettingsStore& ManagerCanvas::store() const { return runtime().services().Get<SettingsStore>(); }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/component.h"
+#include "host/single_instance.h"
 #include "host/remote_settings.h"
 
 namespace tabby {
@@ -27,7 +28,7 @@ class Transform;
 
 class ManagerCanvas : public Component {
 public:
-    static ManagerCanvas* Instance;
+    inline static SingleInstance<ManagerCanvas> Instance;
 
     // --- authored switches and numbers ---
     bool isResetDatat = false;   // wipe the settings store at start-up

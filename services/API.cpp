@@ -12,15 +12,8 @@
 
 namespace tabby {
 
-API* API::Ins = nullptr;
-
 void API::OnCreate() {
-    if (Ins != nullptr && Ins != this) {
-        runtime().Destroy(gameObject());
-        return;
-    }
-    Ins = this;
-    runtime().DontDestroyOnLoad(gameObject());
+    if (!Ins.KeepFirst(this)) return;
     if (AdvertisingService* ads = advertising()) {
         ads->SetListener({[this] { HandleRewarded(); }, [this] { HandleClosed(); }});
     }
@@ -34,7 +27,7 @@ void API::OnFirstActive() {
 void API::OnDestroy() {
     if (Ins != this) return;
     if (AdvertisingService* ads = advertising()) ads->SetListener({});
-    Ins = nullptr;
+    Ins.Release(this);
 }
 
 AdvertisingService* API::advertising() const { return runtime().services().Find<AdvertisingService>(); }

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "host/component.h"
+#include "host/single_instance.h"
 #include "host/routine.h"
 
 namespace tabby {
@@ -16,7 +17,7 @@ class AdvertisingService;
 
 class API : public Component {
 public:
-    static API* Ins;
+    inline static SingleInstance<API> Ins;
 
     // Authored addresses. The store pages take the package identifier as the query key "id".
     std::string packageId;

@@ -4,13 +4,9 @@
 
 namespace tabby {
 
-FBAPI* FBAPI::Instance = nullptr;
+void FBAPI::OnCreate() { Instance.Claim(this); }
 
-void FBAPI::OnCreate() { Instance = this; }
-
-void FBAPI::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
+void FBAPI::OnDestroy() { Instance.Release(this); }
 
 void FBAPI::PostEvent(const std::string& stringPost) {
     if (API::Ins != nullptr) API::Ins->LogEvent(stringPost);

@@ -5,12 +5,13 @@
 #include <string>
 
 #include "host/component.h"
+#include "host/single_instance.h"
 
 namespace tabby {
 
 class FBAPI : public Component {
 public:
-    static FBAPI* Instance;
+    inline static SingleInstance<FBAPI> Instance;
 
     void PostEvent(const std::string& stringPost);
     void OnClickShare();

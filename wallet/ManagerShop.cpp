@@ -11,10 +11,8 @@
 
 namespace tabby {
 
-ManagerShop* ManagerShop::Instance = nullptr;
-
 void ManagerShop::OnCreate() {
-    Instance = this;
+    Instance.Claim(this);
     timerReward = defaultTimerReward;
     rewardCallback_ = [](bool rewarded) {
         if (!rewarded || Instance == nullptr) return;
@@ -23,9 +21,7 @@ void ManagerShop::OnCreate() {
     };
 }
 
-void ManagerShop::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
+void ManagerShop::OnDestroy() { Instance.Release(this); }
 
 void ManagerShop::OnFirstActive() {
     if (btnOkRecive) btnOkRecive->onClick().AddListener([this] { OkRecive(); });

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "host/component.h"
+#include "host/single_instance.h"
 
 namespace tabby {
 
@@ -15,7 +16,7 @@ class Text;
 
 class ManagerShop : public Component {
 public:
-    static ManagerShop* Instance;
+    inline static SingleInstance<ManagerShop> Instance;
     static constexpr int kVideoCoins = 25;
 
     Button* btnOkRecive = nullptr;

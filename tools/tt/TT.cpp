@@ -28,7 +28,7 @@ void TT::OnFirstActive() {
 }
 
 void TT::CopyLevel() {
-    const std::vector<GameObject*>& levels = RequiredInstance(Manager::Instance, "Manager").objLevel;
+    const std::vector<GameObject*>& levels = Manager::Instance.Required("Manager").objLevel;
     if (indexLevelChoose < 1 || indexLevelChoose > static_cast<int>(levels.size())) {
         throw HostError("TT: level " + std::to_string(indexLevelChoose) + " is not among the " +
                         std::to_string(levels.size()) + " level objects");
