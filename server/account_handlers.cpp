@@ -99,6 +99,7 @@ void AddAccountRoutes(Router& router, ServiceContext& context) {
     };
     for (const ProfileRoute& route : kProfileRoutes) {
         router.Add("POST", route.path, Access::kPlayer, [&context, &route](Call& call) {
+            RequireSelf(call);
             std::string value = call.fields.Text(route.field, route.max_bytes);
             route.check(value);
             context.storage.UpdateProfile(call.player, route.column, value);

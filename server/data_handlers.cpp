@@ -37,6 +37,7 @@ void AddDataRoutes(Router& router, ServiceContext& context) {
         return body;
     });
     router.Add("POST", "/v1/user-data/set", Access::kPlayer, [&](Call& call) {
+        RequireSelf(call);
         std::map<std::string, std::string> entries = call.fields.TextMap("data");
         std::string permission = Permission(call);
         // Forgotten before the write, so even a failed commit leaves nothing stale behind.
@@ -50,6 +51,7 @@ void AddDataRoutes(Router& router, ServiceContext& context) {
         return Reply({{"data", DataJson(context.storage.PublisherData(call.player))}});
     });
     router.Add("POST", "/v1/publisher-data/remove", Access::kPlayer, [&](Call& call) {
+        RequireSelf(call);
         std::vector<std::string> keys = call.fields.KeyList("keys");
         return Reply({{"removed", context.storage.RemovePublisherData(call.player, keys)}});
     });

@@ -121,9 +121,12 @@ std::string ReadStatistics(ServiceContext& context, const Call& call) {
 }
 
 std::string UpdateStatistic(ServiceContext& context, const Call& call) {
+    RequireSelf(call);
     std::string name = call.fields.Key("name");
     StatisticId statistic = context.StatisticByName(name);
-    int64_t value = call.fields.Integer("value", std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+    auto bounds = context.options.statistic_bounds.find(name);
+    StatisticBounds range = bounds == context.options.statistic_bounds.end() ? StatisticBounds{} : bounds->second;
+    int64_t value = call.fields.Integer("value", range.min, range.max);
     {
         // Storage and ranking change together for this player, so they never disagree.
         std::lock_guard lock(context.PlayerLock(call.player));

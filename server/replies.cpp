@@ -32,7 +32,7 @@ nlohmann::json AccountJson(const PlayerRecord& player) {
 void RequireSelf(const Call& call) {
     std::optional<std::string> named = call.fields.OptionalKey("player_id");
     if (named && *named != call.player_id) {
-        throw ApiError(ErrorCode::kForbidden, "a player can only read their own data");
+        throw ApiError(ErrorCode::kForbidden, "a player can only read or change their own data");
     }
 }
 

@@ -26,6 +26,7 @@ std::vector<uint8_t> DecodeData(const Fields& fields) {
 }
 
 std::string Open(ServiceContext& context, const Call& call) {
+    RequireSelf(call);
     std::string name = call.fields.Key("name");
     SavedGameHead head = context.storage.OpenSavedGame(call.player, name, NowMillis());
     return Reply({{"name", name},

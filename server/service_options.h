@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,11 +13,19 @@
 
 namespace tabby::server {
 
+// The values a statistic may take. Scores stay the client's to post; bounds only keep
+// out values no honest game can reach.
+struct StatisticBounds {
+    int64_t min = INT32_MIN;
+    int64_t max = INT32_MAX;
+};
+
 struct ServiceOptions {
     std::string title_id = "tabby";                 // logins for any other title are refused
     std::string operator_key;                       // empty: the operator API is off
     int64_t token_lifetime_ms = 24LL * 3600 * 1000;
     std::vector<std::string> statistics = {"Default"};
+    std::map<std::string, StatisticBounds> statistic_bounds;  // statistics not named here take any int32
     Limits limits;
     RateLimit login_rate;
     size_t session_cache_size = 100000;

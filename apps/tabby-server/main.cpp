@@ -3,6 +3,8 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -55,7 +57,8 @@ void AddServeFlags(CLI::App& app, ServeFlags& f) {
     app.add_option("--title-id", f.service.title_id, "the title this server serves")->envname("TABBY_TITLE_ID")->capture_default_str();
     app.add_option("--token-lifetime", f.token_lifetime_s, "session lifetime in seconds")
         ->check(CLI::PositiveNumber)->envname("TABBY_TOKEN_LIFETIME")->capture_default_str();
-    app.add_option("--statistic", f.service.statistics, "a statistic players may post (repeat for more)")
+    app.add_option("--statistic", f.service.statistics,
+                   "a statistic players may post, NAME or NAME:MIN:MAX to bound its values (repeat for more)")
         ->envname("TABBY_STATISTICS")->capture_default_str();
     tabby::server::HttpOptions& http = f.http;
     app.add_option("--threads", http.service_threads, "service calls running at once (a slow call holds one)")
@@ -99,6 +102,32 @@ void RaiseOpenFileLimit() {
         limit.rlim_cur = limit.rlim_max;
         setrlimit(RLIMIT_NOFILE, &limit);
     }
+}
+
+// Splits "NAME:MIN:MAX" flags into names and bounds; false (with a message) when one is malformed.
+bool ReadStatisticBounds(tabby::server::ServiceOptions& service) {
+    for (std::string& statistic : service.statistics) {
+        size_t first = statistic.find(':');
+        if (first == std::string::npos) continue;
+        size_t second = statistic.find(':', first + 1);
+        std::string name = statistic.substr(0, first);
+        tabby::server::StatisticBounds bounds;
+        auto number = [](std::string_view text, int64_t& out) {
+            auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+            return error == std::errc() && end == text.data() + text.size() && out >= INT32_MIN && out <= INT32_MAX;
+        };
+        std::string_view rest(statistic);
+        if (name.empty() || second == std::string::npos ||
+            !number(rest.substr(first + 1, second - first - 1), bounds.min) || !number(rest.substr(second + 1), bounds.max) ||
+            bounds.min > bounds.max) {
+            Event({{"event", "error"},
+                   {"message", "--statistic " + statistic + ": expected NAME or NAME:MIN:MAX with MIN <= MAX (32-bit)"}});
+            return false;
+        }
+        service.statistic_bounds[name] = bounds;
+        statistic = name;
+    }
+    return true;
 }
 
 // SIGINT and SIGTERM are taken by one thread that stops the server; requests in flight finish.
@@ -156,6 +185,7 @@ int Serve(ServeFlags& f) {
         Event({{"event", "error"}, {"message", "the operator key must be at least 16 characters"}});
         return 2;
     }
+    if (!ReadStatisticBounds(f.service)) return 2;
     f.service.token_lifetime_ms = f.token_lifetime_s * 1000;
     f.service.log_error = [](std::string_view message) { Event({{"event", "internal_error"}, {"message", message}}); };
     f.http.max_body_bytes = f.service.limits.max_body_bytes;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Benchmarks tabby-server against a static nginx ceiling, then checks that leaderboard
-# reads stay flat from 1,000 to 1,000,000 ranked players.
+# Benchmarks tabby-server against a static nginx ceiling, then with 5,000 idle keep-alive
+# connections open beside the busy ones, then checks that leaderboard reads stay flat
+# from 1,000 to 1,000,000 ranked players.
 #   bench/server/run.sh [seconds per run]     (default 10)
 # The server and nginx share the first half of the cores; wrk runs on the other half.
 # The build uses BUILD_JOBS parallel jobs (default 3: the machine is shared).
@@ -8,11 +9,13 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 seconds=${1:-10}
 connections=64
+idle_connections=5000
 
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTABBY_DESKTOP=OFF -DTABBY_TESTS=OFF >/dev/null
-cmake --build build-bench -j "${BUILD_JOBS:-3}" --target tabby-server server_bench_prepare server_ranking_bench server_service_bench >/dev/null
+cmake --build build-bench -j "${BUILD_JOBS:-3}" --target tabby-server server_bench_prepare server_idle_clients server_ranking_bench server_service_bench >/dev/null
 server_bin=build-bench/apps/tabby-server/tabby-server
 prepare_bin=build-bench/bench/server/server_bench_prepare
+idle_bin=build-bench/bench/server/server_idle_clients
 
 cores=$(nproc)
 half=$(( cores / 2 > 0 ? cores / 2 : 1 ))
@@ -23,7 +26,9 @@ wrk_threads=$(( cores - half < 4 ? (cores - half > 0 ? cores - half : 1) : 4 ))
 
 work=$(mktemp -d)
 server_pid=""
+idle_pid=""
 cleanup() {
+  [ -n "$idle_pid" ] && kill "$idle_pid" 2>/dev/null || true
   [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null || true
   [ -f "$work/nginx.pid" ] && kill "$(cat "$work/nginx.pid")" 2>/dev/null || true
   rm -rf "$work"
@@ -41,7 +46,8 @@ free_port() {  # a loopback port nothing answers on
 start_server() {  # start_server DATABASE
   rm -f "$work/port"
   taskset -c "$server_cpus" "$server_bin" --port 0 --port-file "$work/port" --database "$1" \
-    --login-rate 0 --access-log "$work/access.log" 2>>"$work/server.err" &
+    --login-rate 0 --access-log "$work/access.log" --max-connections-per-address 20000 \
+    --keep-alive-timeout-ms 600000 2>>"$work/server.err" &
   server_pid=$!
   for _ in $(seq 500); do [ -s "$work/port" ] && break; sleep 0.02; done
   port=$(cat "$work/port")
@@ -95,6 +101,23 @@ for s in "${scenarios[@]}"; do
   read -r nrps np50 np99 <<<"$(run_wrk "$nginx_port" "$path" "$body" "$tokens")"
   ratio=$(awk -v a="$rps" -v b="$nrps" 'BEGIN {printf "%.2f", a / b}')
   printf "%-22s %12s %9s %9s %14s %9s %9s %7s\n" "$name" "$rps" "$p50" "$p99" "$nrps" "$np50" "$np99" "$ratio"
+done
+
+echo
+echo "== the same $connections busy connections without and with $idle_connections idle keep-alive ones open"
+printf "%-22s %12s %9s %9s %14s %9s %9s %7s\n" scenario "req/s" p50 p99 "with idle" p50 p99 ratio
+for s in "${scenarios[@]}"; do
+  IFS='|' read -r name path body <<<"$s"
+  case "$name" in user-data-read|leaderboard-top-100) ;; *) continue ;; esac
+  read -r rps p50 p99 <<<"$(run_wrk "$port" "$path" "$body" "$tokens")"
+  taskset -c "$wrk_cpus" "$idle_bin" "$port" "$idle_connections" >"$work/idle.out" &
+  idle_pid=$!
+  for _ in $(seq 1000); do grep -q ready "$work/idle.out" && break; sleep 0.02; done
+  grep -q ready "$work/idle.out" || { echo "the idle connections did not open" >&2; exit 1; }
+  read -r irps ip50 ip99 <<<"$(run_wrk "$port" "$path" "$body" "$tokens")"
+  kill "$idle_pid"; wait "$idle_pid" 2>/dev/null || true; idle_pid=""
+  ratio=$(awk -v a="$irps" -v b="$rps" 'BEGIN {printf "%.2f", a / b}')
+  printf "%-22s %12s %9s %9s %14s %9s %9s %7s\n" "$name" "$rps" "$p50" "$p99" "$irps" "$ip50" "$ip99" "$ratio"
 done
 stop_server
 

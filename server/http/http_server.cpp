@@ -1,5 +1,7 @@
 #include "server/http/http_server.h"
 
+#include <sched.h>
+
 #include <atomic>
 #include <chrono>
 #include <stdexcept>
@@ -10,7 +12,7 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <boost/asio/strand.hpp>
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/thread_pool.hpp>
 
 #include "server/http/connection.h"
@@ -22,9 +24,13 @@ using tcp = net::ip::tcp;
 
 namespace {
 
+// The cores this process may run on (taskset and container limits included).
 int IoThreads(const HttpOptions& options) {
     if (options.io_threads > 0) return options.io_threads;
-    return std::max(1u, std::thread::hardware_concurrency());
+    cpu_set_t cpus;
+    CPU_ZERO(&cpus);
+    if (sched_getaffinity(0, sizeof(cpus), &cpus) == 0) return std::max(1, CPU_COUNT(&cpus));
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
 // The address a connection counts against: IPv4 clients of an IPv6 socket count as IPv4.
@@ -41,14 +47,25 @@ std::string ClientAddress(const tcp::endpoint& endpoint) {
 struct HttpServer::Impl {
     Impl(Service& service, HttpOptions options_in, AccessLog& log)
         : options(std::move(options_in)),
-          io(IoThreads(options)),
+          contexts(MakeContexts(IoThreads(options))),
           service_pool(static_cast<size_t>(std::max(1, options.service_threads))),
           shared(service, options, log, service_pool),
-          acceptor(io),
-          retry_timer(io) {}
+          acceptor(*contexts[0]),
+          retry_timer(*contexts[0]) {
+        for (auto& context : contexts) keep_running.push_back(net::make_work_guard(*context));
+    }
+
+    // One context per I/O thread, each run by its thread alone: a connection's handlers
+    // never run at once and need no strand, and the threads share no queue.
+    static std::vector<std::unique_ptr<net::io_context>> MakeContexts(int count) {
+        std::vector<std::unique_ptr<net::io_context>> made;
+        for (int i = 0; i < count; ++i) made.push_back(std::make_unique<net::io_context>(1));
+        return made;
+    }
 
     void Accept() {
-        acceptor.async_accept(net::make_strand(io), [this](boost::system::error_code error, tcp::socket socket) {
+        net::io_context& next = *contexts[next_context++ % contexts.size()];
+        acceptor.async_accept(next, [this](boost::system::error_code error, tcp::socket socket) {
             if (error == net::error::operation_aborted || !acceptor.is_open()) return;
             if (error) {
                 // Out of file descriptors or similar: wait a little rather than spin.
@@ -72,7 +89,9 @@ struct HttpServer::Impl {
     }
 
     HttpOptions options;
-    net::io_context io;
+    std::vector<std::unique_ptr<net::io_context>> contexts;
+    std::vector<net::executor_work_guard<net::io_context::executor_type>> keep_running;  // until Stop
+    size_t next_context = 0;
     net::thread_pool service_pool;
     ConnectionShared shared;
     tcp::acceptor acceptor;
@@ -108,18 +127,22 @@ void HttpServer::Run() {
     if (impl_->stop_requested) return;
     impl_->Accept();
     std::vector<std::thread> threads;
-    for (int i = 1; i < IoThreads(impl_->options); ++i) threads.emplace_back([this] { impl_->io.run(); });
-    impl_->io.run();
+    for (size_t i = 1; i < impl_->contexts.size(); ++i) {
+        threads.emplace_back([context = impl_->contexts[i].get()] { context->run(); });
+    }
+    impl_->contexts[0]->run();
     for (std::thread& thread : threads) thread.join();
 }
 
 void HttpServer::Stop() {
     impl_->stop_requested = true;
-    net::post(impl_->io, [impl = impl_.get()] {
+    net::post(*impl_->contexts[0], [impl = impl_.get()] {
         boost::system::error_code ignored;
         impl->acceptor.close(ignored);
         impl->retry_timer.cancel();
         impl->shared.CloseAll();
+        // Each context now runs until its last connection has closed.
+        impl->keep_running.clear();
     });
 }
 

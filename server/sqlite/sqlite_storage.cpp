@@ -8,6 +8,7 @@ SqliteStorage::SqliteStorage(SqliteOptions options) : options_(std::move(options
     if (options_.path.empty() || options_.path == ":memory:") {
         throw StorageError("the database needs a file path");
     }
+    lock_.emplace(options_.path);
     auto writer = std::make_unique<Connection>(options_.path, options_.durability, false);
     Migrate(*writer);
     writer_ = std::make_unique<WriteQueue>(std::move(writer), options_.max_batch);

@@ -4,10 +4,12 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "server/sqlite/connection.h"
+#include "server/sqlite/process_lock.h"
 #include "server/sqlite/write_queue.h"
 #include "server/storage.h"
 #include "server/storage_rows.h"
@@ -89,6 +91,7 @@ private:
     Reader Read();
 
     SqliteOptions options_;
+    std::optional<ProcessLock> lock_;  // taken before any connection opens
     std::unique_ptr<WriteQueue> writer_;
     std::mutex readers_mutex_;
     std::vector<std::unique_ptr<Connection>> idle_readers_;

@@ -1,9 +1,4 @@
 // `tabby-server admin ...` against a running server.
-#include <sys/wait.h>
-
-#include <cstdio>
-#include <cstdlib>
-
 #include <gtest/gtest.h>
 
 #include "tests/server/server_process.h"
@@ -11,23 +6,11 @@
 namespace tabby::server::testing {
 namespace {
 
-struct CommandRun {
-    int exit_code;
-    std::string output;
-};
-
 // Runs the admin command with the operator key in the environment, as operators are told to.
 CommandRun Admin(const ServerProcess& server, const std::string& key, const std::string& args) {
     std::string command = "TABBY_OPERATOR_KEY='" + key + "' " TABBY_SERVER_BINARY " admin --server http://127.0.0.1:" +
-                          std::to_string(server.port()) + " " + args + " 2>&1";
-    CommandRun run{-1, ""};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof(buffer), pipe)) > 0;) run.output.append(buffer, n);
-    int status = pclose(pipe);
-    run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+                          std::to_string(server.port()) + " " + args;
+    return RunCommand(command);
 }
 
 TEST(AdminCliTest, CommandsReachTheOperatorApi) {

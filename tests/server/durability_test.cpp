@@ -127,6 +127,21 @@ TEST_P(StopMidBurstTest, NoAcknowledgedWriteIsLost) {
 INSTANTIATE_TEST_SUITE_P(Signals, StopMidBurstTest, ::testing::Values(true, false),
                          [](const auto& info) { return info.param ? "Kill9" : "Sigterm"; });
 
+TEST(DurabilityTest, ASecondServerOnTheSameDatabaseRefusesToStart) {
+    ServerProcess server;
+    Client client(server.port());
+    std::string token = client.Login("phone-1");
+    CommandRun second = RunCommand(std::string(TABBY_SERVER_BINARY) + " --port 0 --database '" +
+                                   server.database().string() + "'");
+    EXPECT_NE(second.exit_code, 0);
+    EXPECT_NE(second.output.find("another tabby-server is already using the database"), std::string::npos)
+        << second.output;
+    // The first server is untouched, and once it is gone the database opens again.
+    EXPECT_EQ(client.Post("/v1/user-data/get", {}, token).status, 200);
+    server.Restart();
+    EXPECT_EQ(Client(server.port()).Post("/v1/user-data/get", {}, token).status, 200);
+}
+
 TEST(DurabilityTest, ADatabaseFromANewerServerIsRefused) {
     ServerProcess server;
     server.Stop();

@@ -181,5 +181,35 @@ TEST(LeaderboardSetupTest, OnlyDeclaredStatisticsExist) {
               "unknown_statistic");
 }
 
+TEST(LeaderboardSetupTest, ABoundedStatisticRefusesValuesOutsideItsBounds) {
+    ServerProcess server({"--statistic", "Default:0:240", "--statistic", "Coins"});
+    Client client(server.port());
+    std::string token = client.Login("d");
+    struct Case {
+        const char* name;
+        int64_t value;
+        int status;
+        const char* code;  // empty when accepted
+    };
+    const Case cases[] = {
+        {"Default", 0, 200, ""},   {"Default", 240, 200, ""},   {"Default", -1, 400, "invalid_value"},
+        {"Default", 241, 400, "invalid_value"}, {"Coins", 1000000, 200, ""}, {"Coins", -5, 200, ""},
+    };
+    for (const Case& c : cases) {
+        Reply reply = client.Post("/v1/statistics/update", {{"name", c.name}, {"value", c.value}}, token);
+        EXPECT_EQ(reply.status, c.status) << c.name << " " << c.value;
+        EXPECT_EQ(reply.code(), c.code) << c.name << " " << c.value;
+    }
+    // The refused values left the last accepted ones in place.
+    nlohmann::json stats = client.Post("/v1/statistics/get", {{"names", {"Default"}}}, token).body["statistics"];
+    EXPECT_EQ(stats, nlohmann::json::parse(R"([{"name":"Default","value":240}])"));
+}
+
+TEST(LeaderboardSetupTest, MalformedStatisticBoundsStopTheServerFromStarting) {
+    for (const char* flag : {"Default:5", "Default:9:1", "Default:a:5", ":0:5", "Default:0:5x", "Default:0:4294967296"}) {
+        EXPECT_THROW(ServerProcess({"--statistic", flag}), std::runtime_error) << flag;
+    }
+}
+
 }  // namespace
 }  // namespace tabby::server::testing

@@ -64,6 +64,40 @@ TEST_F(SecurityTest, APlayerReadsAndWritesOnlyTheirOwnData) {
     EXPECT_TRUE(client.Post("/v1/publisher-data/get", {}, first).body["data"].contains("gift"));
 }
 
+TEST_F(SecurityTest, AWriteNamingAnotherPlayerIsForbiddenAndWritesNothing) {
+    std::string first_id, second_id;
+    std::string first = client.Login("phone-1", first_id);
+    std::string second = client.Login("phone-2", second_id);
+    client.Operator("/v1/admin/mail/put", {{"player_id", first_id}, {"data", {{"gift", "100"}}}});
+    struct Case {
+        const char* path;
+        nlohmann::json body;
+    };
+    const Case cases[] = {
+        {"/v1/user-data/set", {{"data", {{"k", "v"}}}}},
+        {"/v1/statistics/update", {{"name", "Default"}, {"value", 5}}},
+        {"/v1/saved-games/open", {{"name", "Data"}}},
+        {"/v1/publisher-data/remove", {{"keys", {"gift"}}}},
+        {"/v1/account/display-name", {{"display_name", "Mallory"}}},
+    };
+    for (const Case& c : cases) {
+        nlohmann::json naming_first = c.body;
+        naming_first["player_id"] = first_id;
+        Reply reply = client.Post(c.path, naming_first, second);
+        EXPECT_EQ(reply.status, 403) << c.path;
+        EXPECT_EQ(reply.code(), "forbidden") << c.path;
+        // Neither player's rows changed: the refusal comes before any write.
+        EXPECT_TRUE(client.Post("/v1/user-data/get", {}, second).body["data"].empty()) << c.path;
+    }
+    EXPECT_TRUE(client.Post("/v1/user-data/get", {}, first).body["data"].empty());
+    EXPECT_TRUE(client.Post("/v1/publisher-data/get", {}, first).body["data"].contains("gift"));
+    EXPECT_TRUE(client.Post("/v1/statistics/get", {}, second).body["statistics"].empty());
+    EXPECT_EQ(client.Post("/v1/account/get", {}, second).body["display_name"], "");
+    // Naming oneself is the same as naming no one.
+    nlohmann::json own = {{"data", {{"k", "v"}}}, {"player_id", second_id}};
+    EXPECT_EQ(client.Post("/v1/user-data/set", own, second).status, 200);
+}
+
 TEST_F(SecurityTest, OperatorCallsNeedTheOperatorKey) {
     std::string token = client.Login("phone-1");
     const std::string keys[] = {"", "wrong-key-wrong-key", token, std::string(kOperatorKey) + "x"};

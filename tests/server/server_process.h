@@ -18,6 +18,14 @@ namespace tabby::server::testing {
 
 inline constexpr const char* kOperatorKey = "test-operator-key-0123456789";
 
+struct CommandRun {
+    int exit_code;
+    std::string output;  // standard output and error together
+};
+
+// Runs a shell command to its end.
+CommandRun RunCommand(const std::string& command);
+
 // "http://127.0.0.1:PORT"
 std::string BaseUrl(int port);
 
