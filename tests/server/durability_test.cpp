@@ -128,11 +128,11 @@ INSTANTIATE_TEST_SUITE_P(Signals, StopMidBurstTest, ::testing::Values(true, fals
                          [](const auto& info) { return info.param ? "Kill9" : "Sigterm"; });
 
 TEST(DurabilityTest, ASecondServerOnTheSameDatabaseRefusesToStart) {
+    if (ServerProcess::OnPostgres()) GTEST_SKIP() << "the one-process rule is the SQLite engine's";
     ServerProcess server;
     Client client(server.port());
     std::string token = client.Login("phone-1");
-    CommandRun second = RunCommand(std::string(TABBY_SERVER_BINARY) + " --port 0 --database '" +
-                                   server.database().string() + "'");
+    CommandRun second = RunCommand(std::string(TABBY_SERVER_BINARY) + " --port 0 --database '" + server.database() + "'");
     EXPECT_NE(second.exit_code, 0);
     EXPECT_NE(second.output.find("another tabby-server is already using the database"), std::string::npos)
         << second.output;
