@@ -91,9 +91,12 @@ void ManagerCanvas::SetUnLockLevel() {
     for (int pack = 1; pack <= kPackCount; ++pack) {
         const std::vector<GameObject*>& list = PackList(pack);
         std::size_t solved = static_cast<std::size_t>(Progress::SolvedCount(store(), pack));
+        // A level solved since the list was last set loses its current frame: one current
+        // level per list, the player's next one.
         for (std::size_t p = 0; p < solved && p < list.size(); ++p) {
             Child(list[p], kLockOverlay)->SetActive(false);
             Child(list[p], kSolvedMark)->SetActive(true);
+            Child(list[p], kCurrentMark)->SetActive(false);
         }
         if (solved < list.size()) {
             GameObject* next = list[solved];
