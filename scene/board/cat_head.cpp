@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "board/CatHeadUpright.h"
 #include "board/cell_visual.h"
 #include "host/animator.h"
 #include "host/runtime.h"
@@ -71,6 +72,7 @@ Transform* BuildCatHead(Runtime& runtime, Transform* parent) {
         look->AddComponent<Animator>()->SetController(HeadController());
         look->SetActive(false);
     }
+    head->AddComponent<CatHeadUpright>();
     head->SetActive(false);
     return head->transform();
 }
