@@ -53,6 +53,7 @@ void Manager::LoadLevel(int index) {
     chooseLevel = index;
     ChangerObjBtnConvertBegine();
     ResetLevel();
+    RevealPaidHint();
     PostLevelStart();
 }
 
@@ -61,9 +62,11 @@ void Manager::NextLevel() {
     ShowSkin(NextSkin());
     RequiredInstance(canvas.managerShop, "ManagerCanvas.managerShop").CheckRewardVideo();
     indexHint = 0;
+    PaidMovesKept(chooseLevel);  // the level just won: its paid moves are done with
     chooseLevel += 1;
     ChangerObjBtnConvertBegine();
     ResetLevel();
+    RevealPaidHint();
     canvas.lockControl = false;
     canvas.SetGoFly();
     PostLevelStart();

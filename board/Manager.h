@@ -134,8 +134,12 @@ private:
     };
     std::vector<VisualRenderers> renderers_;  // sorted by visual
 
-    // Hints.
-    Routine DelayHint(bool isNormal);
+    // Hints: the reveal of the first `moves` moves of the solution, and at a level's start
+    // the moves paid for earlier (settings key "HintPaid<level>").
+    Routine DelayHint(int moves);
+    void RevealPaidHint();
+    int PaidMovesKept(int level);  // 0 once the level is solved, and the key goes
+    static std::string PaidHintKey(int level);
 
     void PostLevelStart();
 };

@@ -1,13 +1,16 @@
 // Hints: the paid reveal of the next moves of the stored solution, the free full reveal,
 // and the authoring print of the drawn path.
 
+#include <algorithm>
 #include <string>
 
 #include "board/Manager.h"
 #include "board/cell_visual.h"
 #include "board/scene_lookup.h"
+#include "common/level_numbering.h"
 #include "common/progress_keys.h"
 #include "flow/ManagerCanvas.h"
+#include "flow/progress.h"
 #include "host/runtime.h"
 #include "host/settings_store.h"
 
@@ -28,26 +31,45 @@ void Manager::GetObjHint() {
     // A won board is locked: a hint there would charge for a path that is already drawn.
     if (isWin) return;
     ManagerCanvas& canvas = ManagerCanvas::Instance.Required("ManagerCanvas");
-    if (runtime().services().Get<SettingsStore>().GetInt(ProgressKeys::kHint) < kHintPrice) {
+    SettingsStore& store = runtime().services().Get<SettingsStore>();
+    const int last = static_cast<int>(ListObjHint.size()) - 1;
+    const int moves = isTestHint ? last : std::min(indexHint + kMovesPerHint, last);
+    // Once the whole solution shows, another tap would add nothing: it costs nothing either.
+    if (moves <= indexHint) return;
+    if (store.GetInt(ProgressKeys::kHint) < kHintPrice) {
         canvas.EnbShop();
         return;
     }
+    // Kept with the level until it is solved, so a reload or a restart keeps what was paid for;
+    // the coins' own save below writes it too.
+    store.SetInt(PaidHintKey(chooseLevel), moves);
     canvas.SetTextHint(kHintPrice);
     ChangerObjBtnConvertBegine();
     ResetLevel();
-    StartCoroutine(DelayHint(true));
+    StartCoroutine(DelayHint(moves));
 }
 
-void Manager::GetObjHint_TayHuongDan() { StartCoroutine(DelayHint(false)); }
+void Manager::GetObjHint_TayHuongDan() { StartCoroutine(DelayHint(static_cast<int>(ListObjHint.size()) - 1)); }
 
-Routine Manager::DelayHint(bool isNormal) {
-    const int last = static_cast<int>(ListObjHint.size()) - 1;
-    if (isNormal) {
-        indexHint = indexHint + kMovesPerHint <= last ? indexHint + kMovesPerHint : last;
-    } else {
-        indexHint = last;
+int Manager::PaidMovesKept(int level) {
+    SettingsStore& store = runtime().services().Get<SettingsStore>();
+    const std::string key = PaidHintKey(level);
+    if (!store.HasKey(key)) return 0;
+    if (!IsLevelNumber(level) || NumberInPack(level) <= Progress::SolvedCount(store, PackOfLevel(level))) {
+        store.DeleteKey(key);  // solved: what was paid for is used up, a replay starts clean
+        return 0;
     }
-    if (isTestHint) indexHint = last;
+    return store.GetInt(key);
+}
+
+void Manager::RevealPaidHint() {
+    if (const int moves = PaidMovesKept(chooseLevel); moves > 0) StartCoroutine(DelayHint(moves));
+}
+
+std::string Manager::PaidHintKey(int level) { return "HintPaid" + std::to_string(level); }
+
+Routine Manager::DelayHint(int moves) {
+    indexHint = isTestHint ? static_cast<int>(ListObjHint.size()) - 1 : moves;
     // The list and the count are read again at every step: a rebuild in between changes them.
     for (int i = 0; i < indexHint && i + 1 < static_cast<int>(ListObjHint.size()); ++i) {
         GameObject* from = ListObjHint[static_cast<size_t>(i)];

@@ -76,14 +76,30 @@ TEST_F(HintTest, PaidHintsRevealFiveMoreMovesUpToTheWholeSolutionForFiftyEach) {
     EXPECT_EQ(ShownMoves(), 7);
     EXPECT_EQ(store.GetInt("Hint"), 200);
 
+    // The whole solution shows: another tap adds no move and costs nothing.
     PaidHint();
     EXPECT_EQ(ShownMoves(), 7);
-    EXPECT_EQ(store.GetInt("Hint"), 150) << "the whole solution again, and it still costs";
+    EXPECT_EQ(store.GetInt("Hint"), 200);
+}
 
-    // A new start of the level clears the marks and the count.
+TEST_F(HintTest, MovesPaidForAreKeptThroughARestartUntilTheLevelIsSolved) {
+    StartEight();
+    PaidHint();
+    EXPECT_EQ(store.GetInt("HintPaid3"), 5);
+    Load(3);  // a restart, as reload or a later visit does
+    RunFrames(20);
+    EXPECT_EQ(manager().indexHint, 5);
+    EXPECT_EQ(ShownMoves(), 5) << "what was paid for is drawn again, free";
+    EXPECT_EQ(store.GetInt("Hint"), 250);
+    PaidHint();
+    EXPECT_EQ(ShownMoves(), 7) << "the next hint goes on from there";
+    EXPECT_EQ(store.GetInt("HintPaid3"), 7);
+
+    store.SetInt("LevelN1", 3);  // solved
     Load(3);
-    EXPECT_EQ(manager().indexHint, 0);
-    EXPECT_EQ(ShownMoves(), 0);
+    RunFrames(20);
+    EXPECT_EQ(ShownMoves(), 0) << "a solved level starts clean";
+    EXPECT_FALSE(store.HasKey("HintPaid3"));
 }
 
 TEST_F(HintTest, TheHintButtonOfThePlayScreenBuysAHint) {
@@ -115,7 +131,7 @@ TEST_F(HintTest, WithoutFiftyCoinsTheHintOpensTheShopAndChargesNothing) {
     EXPECT_EQ(ShownMoves(), 5);
 }
 
-TEST_F(HintTest, TheTutorialHandRevealsEverythingForFreeAndPaidHintsThenShowItAllToo) {
+TEST_F(HintTest, TheTutorialHandRevealsEverythingForFreeAndAPaidHintThenAddsAndCostsNothing) {
     StartEight();
     GameObject* hand = runtime.CreateObject("Hand");
     hand->SetActive(false);
@@ -130,6 +146,7 @@ TEST_F(HintTest, TheTutorialHandRevealsEverythingForFreeAndPaidHintsThenShowItAl
 
     PaidHint();
     EXPECT_EQ(ShownMoves(), 7);
+    EXPECT_EQ(store.GetInt("Hint"), 300) << "a hint that adds nothing is free";
 }
 
 TEST_F(HintTest, TheAuthoringSwitchMakesEveryRevealShowTheWholeSolution) {

@@ -29,6 +29,11 @@ protected:
         game.Tap("BtnNext");
         game.Seconds(2);
     }
+    // Levels 1 and 2 show their whole solution for free, so a hint there adds nothing.
+    void PastTheIntroLevels() {
+        WinAndGoOn();
+        WinAndGoOn();
+    }
     GameScenario game;
 };
 
@@ -128,6 +133,7 @@ TEST_F(Wallet, AReloadedSceneListensOnceAndTheOldControllerNoMore) {
 }
 
 TEST_F(Wallet, AHintAtFortyNineOpensTheShopAndCostsNothing) {
+    PastTheIntroLevels();
     game.store.SetInt("Hint", 49);
     game.Tap("BtnHint");
     EXPECT_TRUE(game.Shown("ShopPanel"));
@@ -136,6 +142,7 @@ TEST_F(Wallet, AHintAtFortyNineOpensTheShopAndCostsNothing) {
 }
 
 TEST_F(Wallet, AHintAtFiftyCostsFifty) {
+    PastTheIntroLevels();
     game.store.SetInt("Hint", 50);
     game.Tap("BtnHint");
     EXPECT_FALSE(game.Shown("ShopPanel"));
