@@ -45,14 +45,16 @@ void PointerDispatch::Dispatch(const PointerSample& sample) {
             if (input.pressed_) break;  // a second down without an up changes nothing
             input.pressed_ = true;
             lastWorld_ = world;
+            lastScreen_ = sample.screen;
             EnterAt(world);
             UiPress(canvas);
             break;
         case PointerPhase::Move:
         case PointerPhase::Up:
             if (!input.pressed_) break;
-            Sweep(lastWorld_, world);
+            Sweep(lastWorld_, world, lastScreen_, sample.screen);
             lastWorld_ = world;
+            lastScreen_ = sample.screen;
             UiMove(canvas);
             if (sample.phase == PointerPhase::Move) break;
             input.pressed_ = false;
@@ -73,8 +75,9 @@ void PointerDispatch::EnterAt(Vec2 world) {
     }
 }
 
-void PointerDispatch::Sweep(Vec2 from, Vec2 to) {
+void PointerDispatch::Sweep(Vec2 from, Vec2 to, Vec2 fromScreen, Vec2 toScreen) {
     if (from == to) return;
+    Input& input = runtime_.input_;
     const ActiveList& colliders = runtime_.colliders_;
     boxes_.clear();
     boxOwners_.clear();
@@ -90,8 +93,12 @@ void PointerDispatch::Sweep(Vec2 from, Vec2 to) {
         // An earlier handler may have destroyed or disabled a collider further along.
         GameObject* object = boxOwners_[hit.index].get();
         if (object == nullptr || !object->activeInHierarchy()) continue;
+        // The pointer is where it entered this box, for whatever the handler asks of it (the
+        // UI under the pointer): a fast slide may end over a button past the cells it crossed.
+        input.pointer_ = fromScreen + (toScreen - fromScreen) * hit.t;
         SendEnter(*object);
     }
+    input.pointer_ = toScreen;
 }
 
 void PointerDispatch::SendEnter(GameObject& object) {

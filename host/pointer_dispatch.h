@@ -23,7 +23,7 @@ public:
 private:
     void Dispatch(const PointerSample& sample);
     void EnterAt(Vec2 world);
-    void Sweep(Vec2 from, Vec2 to);
+    void Sweep(Vec2 from, Vec2 to, Vec2 fromScreen, Vec2 toScreen);
     void SendEnter(GameObject& object);
     void UiPress(Vec2 canvas);
     void UiMove(Vec2 canvas);
@@ -33,6 +33,7 @@ private:
 
     Runtime& runtime_;
     Vec2 lastWorld_;
+    Vec2 lastScreen_;
     std::vector<Rect> boxes_;
     std::vector<ObjectRef> boxOwners_;
     std::vector<SweepHit> hits_;

@@ -29,10 +29,17 @@ float SegmentEntry(Vec2 from, Vec2 to, const Rect& box) {
     return enter;
 }
 
+namespace {
+Rect Inset(const Rect& box) {
+    const float by = kSweepInset * std::min(box.size.x, box.size.y);
+    return {{box.min.x + by, box.min.y + by}, {box.size.x - 2 * by, box.size.y - 2 * by}};
+}
+}  // namespace
+
 void SweepBoxes(Vec2 from, Vec2 to, const Rect* boxes, std::size_t count, std::vector<SweepHit>& hits) {
     const std::size_t first = hits.size();
     for (std::size_t i = 0; i < count; ++i) {
-        const float t = SegmentEntry(from, to, boxes[i]);
+        const float t = SegmentEntry(from, to, Inset(boxes[i]));
         if (t >= 0) hits.push_back({t, i});
     }
     std::sort(hits.begin() + static_cast<std::ptrdiff_t>(first), hits.end(), [](const SweepHit& a, const SweepHit& b) {

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cmath>
+#include <ostream>
+#include <string>
+#include <vector>
+
 #include "host/box_collider.h"
 #include "host/camera.h"
 #include "host/pointer_sweep.h"
@@ -43,6 +49,61 @@ INSTANTIATE_TEST_SUITE_P(
                       EntryCase{"misses above", {-1, 1.5f}, {2, 1.5f}, -1},
                       EntryCase{"diagonal through", {-0.5f, -0.5f}, {1.5f, 1.5f}, 0.25f},
                       EntryCase{"from the edge inward", {0, 0.5f}, {0.5f, 0.5f}, 0.0f}));
+
+// Four unit cells around the corner (1, 1): 0 bottom left, 1 bottom right, 2 top left,
+// 3 top right. A stroke goes from `from` to `to` in `samples` steps, each sample on a pixel
+// grid of 144 pixels per cell whose pixels do not line up with the corner, the way a finger
+// reaches the sweep in whole pixels.
+struct CornerCase {
+    const char* what;
+    Vec2 from;
+    Vec2 to;
+    std::vector<std::size_t> entered;
+};
+void PrintTo(const CornerCase& c, std::ostream* out) { *out << c.what; }
+
+class SweepAroundACorner : public ::testing::TestWithParam<CornerCase> {};
+
+Vec2 OnPixel(Vec2 p) {
+    constexpr float kPerCell = 144;
+    constexpr float kOffset = 0.37f;  // the corner falls between pixels
+    auto snap = [](float v) { return (std::round(v * kPerCell + kOffset) - kOffset) / kPerCell; };
+    return {snap(p.x), snap(p.y)};
+}
+
+TEST_P(SweepAroundACorner, EntersOnlyTheCellsTheStrokeCrosses) {
+    const CornerCase& c = GetParam();
+    const Rect cells[] = {{{0, 0}, {1, 1}}, {{1, 0}, {1, 1}}, {{0, 1}, {1, 1}}, {{1, 1}, {1, 1}}};
+    for (int samples : {1, 2, 3, 5, 8, 33, 120}) {
+        std::vector<SweepHit> hits;
+        Vec2 last = OnPixel(c.from);
+        for (int i = 1; i <= samples; ++i) {
+            const Vec2 next = OnPixel(c.from + (c.to - c.from) * (static_cast<float>(i) / samples));
+            SweepBoxes(last, next, cells, 4, hits);
+            last = next;
+        }
+        std::vector<std::size_t> entered;
+        for (const SweepHit& hit : hits) entered.push_back(hit.index);
+        EXPECT_EQ(entered, c.entered) << c.what << ", " << samples << " samples";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Strokes, SweepAroundACorner,
+    ::testing::Values(CornerCase{"diagonal through the corner", {0.5f, 0.5f}, {1.5f, 1.5f}, {3}},
+                      CornerCase{"the other diagonal through the corner", {1.5f, 0.5f}, {0.5f, 1.5f}, {2}},
+                      CornerCase{"along the shared edge", {1, 0.2f}, {1, 1.8f}, {}},
+                      CornerCase{"a tenth of a cell below the corner", {0.5f, 0.4f}, {1.5f, 1.4f}, {1, 3}},
+                      CornerCase{"a tenth of a cell above the corner", {0.4f, 0.5f}, {1.4f, 1.5f}, {2, 3}},
+                      CornerCase{"straight across an edge", {0.5f, 0.5f}, {1.5f, 0.5f}, {1}},
+                      CornerCase{"ending just past the edge", {0.5f, 0.5f}, {1.1f, 0.5f}, {1}}),
+    [](const auto& info) {
+        std::string name = info.param.what;
+        for (char& ch : name) {
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        }
+        return name;
+    });
 
 // A row of unit cells centred on x = 0..count-1 at y = 0, each with a collider.
 class PointerTest : public ::testing::Test {

@@ -1,0 +1,63 @@
+// Touch input through the whole game: one continuous slide, sampled at different rates, and
+// a fast swipe that ends over a button.
+#include <vector>
+
+#include "board/Manager.h"
+#include "host/ui_rect.h"
+#include "tests/flow/game_scenario.h"
+
+namespace tabby::testing {
+namespace {
+
+class TouchInput : public ::testing::Test {
+protected:
+    // Level 1, its go banner over: an L of four cells, whose solution runs up a column of
+    // three and then turns right.
+    void SetUp() override {
+        game.Start();
+        game.TapAndFade("BtnPlayNow");
+        game.Seconds(2);
+        ASSERT_EQ(board().ListObjHint.size(), 4u);
+    }
+    Manager& board() { return *Manager::Instance; }
+    Vec2 ScreenOf(GameObject* visual) { return game.platform.WorldToScreen(visual->transform()->position()); }
+    GameScenario game;
+};
+
+// From the second cell straight to the last one, its diagonal neighbour: the line runs
+// exactly through the corner the two share with the third cell, which it must not enter.
+TEST_F(TouchInput, ASlideThroughASharedCornerEntersNoCellItOnlyTouches) {
+    for (int samples : {1, 2, 3, 6, 10, 40}) {
+        const std::vector<GameObject*> solution = board().ListObjHint;  // visuals change with each start
+        const Vec2 start = ScreenOf(solution[0]);
+        const Vec2 bend = ScreenOf(solution[1]);
+        const Vec2 end = ScreenOf(solution[3]);
+        game.platform.PointerDown(start);
+        game.platform.PointerMove(bend);
+        for (int i = 1; i <= samples; ++i) game.platform.PointerMove(bend + (end - bend) * (static_cast<float>(i) / samples));
+        game.platform.PointerUp(end);
+        game.Frames(1);
+        EXPECT_EQ(board().BtnGrid, (std::vector<GameObject*>{solution[0], solution[1]})) << samples << " samples";
+        EXPECT_FALSE(board().isWin) << samples << " samples";
+        game.Tap("BtnReload");
+        game.Seconds(2);
+    }
+}
+
+// One sample from the start cell to the pause button: the cells crossed on the way count,
+// and the button, pressed nowhere, stays shut.
+TEST_F(TouchInput, AFastSwipeEndingOverAButtonEntersTheCellsItCrossed) {
+    const std::vector<GameObject*> solution = board().ListObjHint;
+    const Rect pause = game.Find("BtnPause")->GetComponent<UiRect>()->canvasRect();
+    const Vec2 over = game.platform.CanvasToScreen(pause.min + pause.size * 0.5f);
+    game.platform.PointerDown(ScreenOf(solution[0]));
+    game.platform.PointerMove(over);
+    game.platform.PointerUp(over);
+    game.Frames(1);
+    ASSERT_GE(board().BtnGrid.size(), 2u);
+    EXPECT_EQ(board().BtnGrid[1], solution[1]);
+    EXPECT_FALSE(game.Shown("PausePanel"));
+}
+
+}  // namespace
+}  // namespace tabby::testing
