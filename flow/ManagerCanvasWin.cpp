@@ -11,6 +11,8 @@
 #include "flow/authored_objects.h"
 #include "host/runtime.h"
 #include "host/settings_store.h"
+#include "online/MyConstants.h"
+#include "online/MyKilnManager.h"
 #include "wallet/ManagerShop.h"
 
 namespace tabby {
@@ -116,6 +118,10 @@ void ManagerCanvas::RecordStarTotal() {
 void ManagerCanvas::EndPerfectFly() {
     RecordStarTotal();
     const int total = indexAmountStar;
+    // The leaderboard keeps each player's best star total; offline the win goes on as ever.
+    if (MyKilnManager* kiln = MyKilnManager::Instance; kiln != nullptr && kiln->IsLoggedOnKiln()) {
+        kiln->PostScore(MyConstants::LeaderboardName, total, true, nullptr);
+    }
     bool milestone = std::find(std::begin(kRatingTotals), std::end(kRatingTotals), total) != std::end(kRatingTotals);
     if (milestone && store().GetInt(ProgressKeys::kRatting) == 0) {
         OpenRatting();

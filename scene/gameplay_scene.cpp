@@ -12,6 +12,7 @@ namespace tabby {
 void BuildGamePlayScene(Runtime& runtime, const GamePlaySceneOptions& options) {
     Camera* camera = BuildMainCamera(runtime);
     BuildServicesObjects(runtime, options.links);
+    BuildOnlineObjects(runtime, options.online);
     BuildScreenControllers(runtime, camera, options.screens);
     BuildBoard(runtime, BuildLevelObjects(runtime, options.levels));
 }
@@ -23,14 +24,16 @@ void RegisterGamePlayScene(Runtime& runtime, GamePlaySceneOptions options) {
 }
 
 std::optional<Error> RegisterGamePlayScene(Runtime& runtime, const std::string& assetsDirectory, ServiceLinks links,
-                                          ScreenSettings screens) {
+                                          ScreenSettings screens, OnlineSettings online) {
     Result<std::vector<LevelData>> levels = LoadLevelSet(assetsDirectory);
     if (!levels) {
         Error error{"The levels were refused: " + levels.error()};
         runtime.log().LogError(error.message);
         return error;
     }
-    RegisterGamePlayScene(runtime, GamePlaySceneOptions{std::move(levels).value(), std::move(links), screens});
+    GamePlaySceneOptions options{std::move(levels).value(), std::move(links), screens};
+    options.online = std::move(online);
+    RegisterGamePlayScene(runtime, std::move(options));
     return std::nullopt;
 }
 

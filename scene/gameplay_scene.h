@@ -10,6 +10,7 @@
 
 #include "common/level_file.h"
 #include "common/result.h"
+#include "scene/online/online_objects.h"
 #include "scene/screens/controllers.h"
 #include "scene/services/services_objects.h"
 
@@ -26,6 +27,7 @@ struct GamePlaySceneOptions {
     std::vector<LevelData> levels;  // level n at n - 1; checked when they were read
     ServiceLinks links;
     ScreenSettings screens;
+    OnlineSettings online;
 };
 
 void BuildGamePlayScene(Runtime& runtime, const GamePlaySceneOptions& options);
@@ -37,6 +39,6 @@ void RegisterGamePlayScene(Runtime& runtime, GamePlaySceneOptions options);
 // file refuses the whole set, so no level is ever built half-way: the error names the level
 // and the fault, is written to the log, and the scene is not registered.
 std::optional<Error> RegisterGamePlayScene(Runtime& runtime, const std::string& assetsDirectory, ServiceLinks links,
-                                          ScreenSettings screens = {});
+                                          ScreenSettings screens = {}, OnlineSettings online = {});
 
 }  // namespace tabby

@@ -3,6 +3,7 @@
 
 #include "server/api_error.h"
 #include "server/clock.h"
+#include "server/login.h"
 #include "server/replies.h"
 #include "server/routes.h"
 #include "server/tokens.h"
@@ -22,24 +23,15 @@ void SweepExpiredSessions(ServiceContext& context, int64_t now) {
 }
 
 std::string Login(ServiceContext& context, Call& call, Identity kind, const char* identity_field) {
-    if (call.fields.Key("title_id") != context.options.title_id) {
-        throw ApiError(ErrorCode::kNotFound, "this server does not serve that title");
-    }
+    CheckTitle(context, call.fields);
     std::string identity = call.fields.Key(identity_field);
     bool create = call.fields.Bool("create_account", true);
-
-    int64_t now = NowMillis();
-    std::string token = NewSessionToken(now);
-    NewSession session{*SessionKeyOf(token), now + context.options.token_lifetime_ms};
-    std::optional<LoginOutcome> outcome =
-        context.storage.Login(kind, identity, create, NewPlayerId(), session, now);
-    if (!outcome) throw ApiError(ErrorCode::kNotFound, "no account has this identity");
-    context.sessions.Remember(session.key.token_hash, {outcome->player.key, outcome->player.id, session.expires_at});
-    SweepExpiredSessions(context, now);
-    return Reply({{"player_id", outcome->player.id},
-                  {"created", outcome->created},
-                  {"session_token", token},
-                  {"expires_at", session.expires_at}});
+    std::optional<std::string> reply =
+        LoginReply(context, [&](const std::string& new_player_id, const NewSession& session, int64_t now) {
+            return context.storage.Login(kind, identity, create, new_player_id, session, now);
+        });
+    if (!reply) throw ApiError(ErrorCode::kNotFound, "no account has this identity");
+    return *reply;
 }
 
 std::string LinkDevice(ServiceContext& context, Call& call) {
@@ -77,6 +69,26 @@ struct ProfileRoute {
 void NoCheck(const std::string&) {}
 
 }  // namespace
+
+void CheckTitle(const ServiceContext& context, const Fields& fields) {
+    if (fields.Key("title_id") != context.options.title_id) {
+        throw ApiError(ErrorCode::kNotFound, "this server does not serve that title");
+    }
+}
+
+std::optional<std::string> LoginReply(ServiceContext& context, const LoginStep& login) {
+    int64_t now = NowMillis();
+    std::string token = NewSessionToken(now);
+    NewSession session{*SessionKeyOf(token), now + context.options.token_lifetime_ms};
+    std::optional<LoginOutcome> outcome = login(NewPlayerId(), session, now);
+    if (!outcome) return std::nullopt;
+    context.sessions.Remember(session.key.token_hash, {outcome->player.key, outcome->player.id, session.expires_at});
+    SweepExpiredSessions(context, now);
+    return Reply({{"player_id", outcome->player.id},
+                  {"created", outcome->created},
+                  {"session_token", token},
+                  {"expires_at", session.expires_at}});
+}
 
 void AddAccountRoutes(Router& router, ServiceContext& context) {
     router.Add("POST", "/v1/login/device", Access::kLogin,

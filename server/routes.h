@@ -7,6 +7,7 @@
 namespace tabby::server {
 
 void AddAccountRoutes(Router& router, ServiceContext& context);
+void AddBackupAccountRoutes(Router& router, ServiceContext& context);
 void AddDataRoutes(Router& router, ServiceContext& context);
 void AddLeaderboardRoutes(Router& router, ServiceContext& context);
 void AddSavedGameRoutes(Router& router, ServiceContext& context);

@@ -13,6 +13,7 @@ struct Service::State {
     State(std::unique_ptr<Storage> storage_in, ServiceOptions options_in)
         : storage(std::move(storage_in)), options(std::move(options_in)), context(*storage, options) {
         AddAccountRoutes(router, context);
+        AddBackupAccountRoutes(router, context);
         AddDataRoutes(router, context);
         AddLeaderboardRoutes(router, context);
         AddSavedGameRoutes(router, context);

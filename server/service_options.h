@@ -28,6 +28,7 @@ struct ServiceOptions {
     std::map<std::string, StatisticBounds> statistic_bounds;  // statistics not named here take any int32
     Limits limits;
     RateLimit login_rate;
+    RateLimit backup_name_rate{10, 5};  // backup-account sign-ins and creations per name
     size_t session_cache_size = 100000;
     size_t user_data_cache_bytes = 64 * 1024 * 1024;  // finished user-data replies kept in memory
     // Told about internal failures (the client only sees "internal"); may be empty.

@@ -35,7 +35,8 @@ struct PlayerRecord {
     int64_t created_at = 0;
 };
 
-enum class Identity { kDevice, kCustom };
+// Backup-account names are identities too; their password hashes are kept beside them.
+enum class Identity { kDevice, kCustom, kBackupName };
 
 enum class ProfileField { kDisplayName, kAvatarUrl, kCountry };
 
@@ -116,6 +117,13 @@ public:
     virtual std::optional<PlayerRecord> PlayerByIdentity(Identity kind, const std::string& identity) = 0;
     virtual std::vector<PlayerRecord> PlayersByKeys(const std::vector<PlayerKey>& players) = 0;
     virtual std::vector<std::string> DeviceIds(PlayerKey player) = 0;
+    // A new account reached by a backup-account name, with the name's password hash and the
+    // session. Absent when the name is taken.
+    virtual std::optional<LoginOutcome> CreateBackupAccount(const std::string& name, const std::string& password_hash,
+                                                            const std::string& new_player_id, const NewSession& session,
+                                                            int64_t now) = 0;
+    // Absent for a name no account has.
+    virtual std::optional<std::string> BackupPasswordHash(const std::string& name) = 0;
     // The account's saved-games identity, recording `candidate` the first time.
     virtual std::string SavedGamesIdentity(PlayerKey player, const std::string& candidate) = 0;
 

@@ -14,6 +14,7 @@
 #include "platform/headless/clocks.h"
 #include "platform/headless/randoms.h"
 #include "platform/local/local_services.h"
+#include "platform/online/online_platform.h"
 #include "platform/remote_settings/local_remote_settings.h"
 #include "platform/sdl/data_directory.h"
 #include "platform/sdl/script_player.h"
@@ -31,6 +32,7 @@ struct Flags {
     std::string script;
     std::string dataDir;
     std::string assetsDir = TABBY_ASSETS_DIR;
+    std::string server;
     int width = 0;
     int height = 0;
 };
@@ -40,12 +42,17 @@ struct Flags {
 struct Game {
     explicit Game(const std::filesystem::path& data)
         : remote((data / "remote_settings.json").string()), random(static_cast<std::uint32_t>(std::time(nullptr))) {}
+    // The online workers stop before the runtime's main-thread queue they answer into goes.
+    ~Game() {
+        if (online) online->Stop();
+    }
 
     std::unique_ptr<tabby::SqliteSettingsStore> store;
     tabby::LocalRemoteSettings remote;
     tabby::SystemWallClock clock;
     tabby::SeededRandom random;
     std::optional<tabby::LocalServices> local;
+    std::unique_ptr<tabby::OnlinePlatform> online;
     tabby::Runtime runtime;
     std::unique_ptr<tabby::SdlPlatform> platform;
 };
@@ -82,8 +89,19 @@ tabby::Result<std::unique_ptr<Game>> StartGame(const Flags& flags) {
     local.dataDir = folder.value();
     game->local.emplace(runtime, game->clock, local);
 
+    tabby::OnlineOptions onlineOptions;
+    onlineOptions.dataDir = folder.value();
+    onlineOptions.serverUrl = flags.server;
+    auto online = tabby::OnlinePlatform::Start(runtime, onlineOptions);
+    if (!online) return tabby::Error{online.error()};
+    game->online = std::move(online).value();
+
     tabby::RegisterLoadingScene(runtime);
-    if (auto error = tabby::RegisterGamePlayScene(runtime, flags.assetsDir, tabby::ServiceLinks{})) return *error;
+    tabby::OnlineSettings onlineSettings;
+    onlineSettings.isAutoLoginDevice = true;
+    if (auto error = tabby::RegisterGamePlayScene(runtime, flags.assetsDir, tabby::ServiceLinks{}, {}, onlineSettings)) {
+        return *error;
+    }
 
     tabby::SdlPlatformOptions options;
     options.headless = flags.headless;
@@ -130,6 +148,14 @@ int main(int argc, char** argv) {
     app.add_option("--assets", flags.assetsDir, "The art, font, sound and level folder")->check(CLI::ExistingDirectory);
     app.add_option("--width", flags.width, "Window width (headless: pixels, default 1080)")->check(CLI::Range(90, 8192));
     app.add_option("--height", flags.height, "Window height (headless: pixels, default 1920)")->check(CLI::Range(160, 8192));
+    app.add_option("--server", flags.server,
+                   "The tabby-server to play online with, http:// or https:// (default: the game's own backend "
+                   "in the data folder)")
+        ->envname("TABBY_SERVER")
+        ->check([](const std::string& url) {
+            return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0 ? std::string()
+                                                                                 : "must start with http:// or https://";
+        });
     CLI11_PARSE(app, argc, argv);
     if (!flags.headless && (!flags.screenshot.empty() || !flags.script.empty())) {
         return Fail("--screenshot and --script need --headless");

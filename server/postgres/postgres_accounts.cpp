@@ -30,6 +30,25 @@ void AddIdentity(Connection& c, Identity kind, const std::string& identity, Play
         .Run();
 }
 
+PlayerKey AddPlayer(Connection& c, Identity kind, const std::string& identity, const std::string& player_id,
+                    int64_t now) {
+    Query insert = c.Prepare("INSERT INTO players (id, created_at) VALUES ($1, $2) RETURNING key");
+    insert.Bind(player_id).Bind(now);
+    insert.Next();
+    PlayerKey player = insert.Int(0);
+    AddIdentity(c, kind, identity, player, now);
+    return player;
+}
+
+void AddSession(Connection& c, PlayerKey player, const NewSession& session) {
+    c.Prepare("INSERT INTO sessions (issued_at, token_hash, player, expires_at) VALUES ($1, $2, $3, $4)")
+        .Bind(session.key.issued_at)
+        .BindBlob(session.key.token_hash.data(), session.key.token_hash.size())
+        .Bind(player)
+        .Bind(session.expires_at)
+        .Run();
+}
+
 // A bigint[] literal; the keys are our own numbers.
 std::string KeyArray(const std::vector<PlayerKey>& keys) {
     std::string out = "{";
@@ -47,21 +66,34 @@ std::optional<LoginOutcome> PostgresStorage::Login(Identity kind, const std::str
         std::optional<PlayerKey> player = IdentityOwner(c, kind, identity);
         if (!player) {
             if (!create) return std::nullopt;
-            Query insert = c.Prepare("INSERT INTO players (id, created_at) VALUES ($1, $2) RETURNING key");
-            insert.Bind(new_player_id).Bind(now);
-            insert.Next();
-            player = insert.Int(0);
-            AddIdentity(c, kind, identity, *player, now);
+            player = AddPlayer(c, kind, identity, new_player_id, now);
             created = true;
         }
-        c.Prepare("INSERT INTO sessions (issued_at, token_hash, player, expires_at) VALUES ($1, $2, $3, $4)")
-            .Bind(session.key.issued_at)
-            .BindBlob(session.key.token_hash.data(), session.key.token_hash.size())
-            .Bind(*player)
-            .Bind(session.expires_at)
-            .Run();
+        AddSession(c, *player, session);
         return LoginOutcome{*PlayerWithKey(c, *player), created};
     });
+}
+
+std::optional<LoginOutcome> PostgresStorage::CreateBackupAccount(const std::string& name, const std::string& password_hash,
+                                                                 const std::string& new_player_id,
+                                                                 const NewSession& session, int64_t now) {
+    return Write([&](Connection& c) -> std::optional<LoginOutcome> {
+        if (IdentityOwner(c, Identity::kBackupName, name)) return std::nullopt;
+        PlayerKey player = AddPlayer(c, Identity::kBackupName, name, new_player_id, now);
+        c.Prepare("INSERT INTO backup_passwords (player, password_hash) VALUES ($1, $2)").Bind(player).Bind(password_hash).Run();
+        AddSession(c, player, session);
+        return LoginOutcome{*PlayerWithKey(c, player), true};
+    });
+}
+
+std::optional<std::string> PostgresStorage::BackupPasswordHash(const std::string& name) {
+    Pool::Lease c = pool_.Borrow();
+    Query query = c->Prepare(
+        "SELECT b.password_hash FROM identities i JOIN backup_passwords b ON b.player = i.player "
+        "WHERE i.kind = $1 AND i.identity = $2");
+    query.Bind(static_cast<int64_t>(Identity::kBackupName)).Bind(name);
+    if (!query.Next()) return std::nullopt;
+    return query.Text(0);
 }
 
 std::optional<SessionInfo> PostgresStorage::FindSession(const SessionKey& key, int64_t now) {

@@ -36,6 +36,10 @@ public:
     std::optional<PlayerRecord> PlayerByIdentity(Identity kind, const std::string& identity) override;
     std::vector<PlayerRecord> PlayersByKeys(const std::vector<PlayerKey>& players) override;
     std::vector<std::string> DeviceIds(PlayerKey player) override;
+    std::optional<LoginOutcome> CreateBackupAccount(const std::string& name, const std::string& password_hash,
+                                                    const std::string& new_player_id, const NewSession& session,
+                                                    int64_t now) override;
+    std::optional<std::string> BackupPasswordHash(const std::string& name) override;
     std::string SavedGamesIdentity(PlayerKey player, const std::string& candidate) override;
 
     DataMap TitleData() override;

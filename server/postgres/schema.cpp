@@ -9,7 +9,7 @@ namespace {
 
 // Step n brings a database from version n to n + 1. Steps are never edited once shipped;
 // a change to the layout is a new step at the end.
-constexpr std::array<const char*, 1> kSteps = {
+constexpr std::array<const char*, 2> kSteps = {
     R"sql(
 CREATE TABLE players (
   key bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY,
@@ -107,6 +107,13 @@ CREATE TABLE analytics_events (
   received_at bigint NOT NULL
 );
 CREATE INDEX analytics_by_name ON analytics_events(name);
+)sql",
+    // Backup accounts: the password hash of each account reached by a backup-account name.
+    R"sql(
+CREATE TABLE backup_passwords (
+  player bigint PRIMARY KEY REFERENCES players(key),
+  password_hash text NOT NULL
+);
 )sql",
 };
 

@@ -9,7 +9,7 @@ namespace {
 
 // Step n brings a database from version n to n + 1. Steps are never edited once shipped;
 // a change to the layout is a new step at the end.
-constexpr std::array<const char*, 2> kSteps = {
+constexpr std::array<const char*, 3> kSteps = {
     R"sql(
 CREATE TABLE players (
   key INTEGER PRIMARY KEY,
@@ -119,6 +119,13 @@ CREATE TABLE sessions (
   PRIMARY KEY (issued_at, token_hash)
 ) WITHOUT ROWID;
 CREATE INDEX sessions_by_expiry ON sessions(expires_at);
+)sql",
+    // Backup accounts: the password hash of each account reached by a backup-account name.
+    R"sql(
+CREATE TABLE backup_passwords (
+  player INTEGER PRIMARY KEY REFERENCES players(key),
+  password_hash TEXT NOT NULL
+);
 )sql",
 };
 

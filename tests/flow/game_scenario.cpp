@@ -83,7 +83,9 @@ GameScenario::GameScenario(ScenarioOptions options) {
     if (options.remoteSettings) services.Provide<RemoteSettings>(&remote);
     runtime.SetAudioBackend(&audio);
     RegisterLoadingScene(runtime);
-    RegisterGamePlayScene(runtime, GamePlaySceneOptions{Levels(), ServiceLinks{}, options.screens});
+    GamePlaySceneOptions scene{Levels(), ServiceLinks{}, options.screens};
+    scene.online = options.online;
+    RegisterGamePlayScene(runtime, std::move(scene));
 }
 
 GameScenario::~GameScenario() = default;

@@ -22,6 +22,7 @@
 #include "platform/headless/randoms.h"
 #include "platform/headless/recording_audio_backend.h"
 #include "platform/storage/memory_settings_store.h"
+#include "scene/online/online_objects.h"
 #include "scene/screens/controllers.h"
 
 namespace tabby::testing {
@@ -80,6 +81,7 @@ private:
 struct ScenarioOptions {
     ScreenSettings screens;
     bool remoteSettings = true;  // provide the remote-settings service
+    OnlineSettings online;
 };
 
 class GameScenario {
