@@ -14,15 +14,8 @@ constexpr std::string_view kNotLoggedOnDisplayName = "TallyBoard.UpdateKilnDispl
 
 }  // namespace
 
-MyKilnManager* MyKilnManager::Instance = nullptr;
-
 void MyKilnManager::OnCreate() {
-    if (Instance != nullptr && Instance != this) {
-        runtime().Destroy(gameObject());
-        return;
-    }
-    Instance = this;
-    runtime().DontDestroyOnLoad(gameObject());
+    Instance.KeepFirst(this);
 }
 
 void MyKilnManager::OnFirstActive() {
@@ -32,7 +25,7 @@ void MyKilnManager::OnFirstActive() {
 }
 
 void MyKilnManager::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    Instance.Release(this);
 }
 
 BackendClient& MyKilnManager::backend() const { return runtime().services().Get<BackendClient>(); }

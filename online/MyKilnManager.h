@@ -17,6 +17,7 @@
 #include "host/component.h"
 #include "host/device.h"
 #include "host/routine.h"
+#include "host/single_instance.h"
 #include "host/web_request.h"
 #include "online/KilnListKeyGiftCode.h"
 
@@ -26,7 +27,7 @@ class SettingsStore;
 
 class MyKilnManager : public Component {
 public:
-    static MyKilnManager* Instance;
+    inline static SingleInstance<MyKilnManager> Instance;
 
     // Authored values.
     std::string _kilnTitleId;

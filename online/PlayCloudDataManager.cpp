@@ -11,15 +11,8 @@
 
 namespace tabby {
 
-PlayCloudDataManager* PlayCloudDataManager::Instance = nullptr;
-
 void PlayCloudDataManager::OnCreate() {
-    if (Instance != nullptr && Instance != this) {
-        runtime().Destroy(gameObject());
-        return;
-    }
-    Instance = this;
-    runtime().DontDestroyOnLoad(gameObject());
+    Instance.KeepFirst(this);
 }
 
 void PlayCloudDataManager::OnFirstActive() {
@@ -28,7 +21,7 @@ void PlayCloudDataManager::OnFirstActive() {
 }
 
 void PlayCloudDataManager::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    Instance.Release(this);
 }
 
 SavedGamesService& PlayCloudDataManager::service() const { return runtime().services().Get<SavedGamesService>(); }

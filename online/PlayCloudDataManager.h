@@ -12,13 +12,14 @@
 
 #include "host/component.h"
 #include "host/routine.h"
+#include "host/single_instance.h"
 #include "host/saved_games.h"
 
 namespace tabby {
 
 class PlayCloudDataManager : public Component {
 public:
-    static PlayCloudDataManager* Instance;
+    inline static SingleInstance<PlayCloudDataManager> Instance;
 
     // True while a commit or a read started here has not completed.
     bool isProcessing() const { return isProcessing_; }

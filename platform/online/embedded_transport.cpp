@@ -17,12 +17,13 @@ constexpr int kWorkers = 2;
 }  // namespace
 
 Result<std::unique_ptr<EmbeddedTransport>> EmbeddedTransport::Open(const std::string& databasePath,
-                                                                    MainThreadQueue& mainThread) {
+                                                                    MainThreadQueue& mainThread,
+                                                                    const server::ServiceOptions& options) {
     try {
         server::sqlite::SqliteOptions storage;
         storage.path = databasePath;
         auto service = std::make_unique<server::Service>(std::make_unique<server::sqlite::SqliteStorage>(storage),
-                                                         server::ServiceOptions{});
+                                                         options);
         return std::unique_ptr<EmbeddedTransport>(new EmbeddedTransport(std::move(service), mainThread));
     } catch (const std::exception& e) {
         return Error{"the game's own backend could not open " + databasePath + ": " + e.what()};

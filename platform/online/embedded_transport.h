@@ -14,6 +14,7 @@
 
 #include "common/result.h"
 #include "platform/online/api_transport.h"
+#include "server/service_options.h"
 
 namespace tabby {
 
@@ -21,12 +22,14 @@ class MainThreadQueue;
 
 namespace server {
 class Service;
-}
+}  // namespace server
 
 class EmbeddedTransport : public ApiTransport {
 public:
-    // Opens (or creates) the database; fails with the storage's message.
-    static Result<std::unique_ptr<EmbeddedTransport>> Open(const std::string& databasePath, MainThreadQueue& mainThread);
+    // Opens (or creates) the database; fails with the storage's message. The game leaves the
+    // options at their defaults, so the operator API stays off.
+    static Result<std::unique_ptr<EmbeddedTransport>> Open(const std::string& databasePath, MainThreadQueue& mainThread,
+                                                          const server::ServiceOptions& options = {});
     ~EmbeddedTransport() override;
 
     void Send(ApiCall call, std::function<void(ApiAnswer)> done) override;

@@ -51,6 +51,7 @@ public:
     void Restart() { Stop(); Start(); }
 
     int port() const { return port_; }
+    pid_t pid() const { return pid_; }
     const std::filesystem::path& dir() const { return dir_; }
     static bool OnPostgres();
     // What --database says.
