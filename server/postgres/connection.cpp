@@ -58,7 +58,9 @@ pg_result* Connection::Check(pg_result* result, const char* what) {
 Query Connection::Prepare(const char* sql) {
     auto it = statements_.find(sql);
     if (it == statements_.end()) {
-        std::string name = "s" + std::to_string(statements_.size());
+        // Appended, not "s" + ...: GCC 12 at -O3 warns falsely (-Wrestrict) on that form.
+        std::string name = "s";
+        name += std::to_string(statements_.size());
         PQclear(Check(PQprepare(conn_, name.c_str(), sql, 0, nullptr), "prepare"));
         it = statements_.emplace(sql, std::move(name)).first;
     }

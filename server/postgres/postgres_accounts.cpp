@@ -52,7 +52,10 @@ void AddSession(Connection& c, PlayerKey player, const NewSession& session) {
 // A bigint[] literal; the keys are our own numbers.
 std::string KeyArray(const std::vector<PlayerKey>& keys) {
     std::string out = "{";
-    for (PlayerKey key : keys) out += (out.size() > 1 ? "," : "") + std::to_string(key);
+    for (PlayerKey key : keys) {
+        if (out.size() > 1) out += ',';
+        out += std::to_string(key);
+    }
     return out + "}";
 }
 
