@@ -35,7 +35,7 @@ void AddDataRoutes(Router& router, ServiceContext& context) {
         std::string body = Reply({{"data", DataJson(context.storage.UserData(call.player))}});
         context.user_data.Store(call.player, body);
         return body;
-    });
+    }, Work::kInMemory);
     router.Add("POST", "/v1/user-data/set", Access::kPlayer, [&](Call& call) {
         RequireSelf(call);
         std::map<std::string, std::string> entries = call.fields.TextMap("data");

@@ -172,10 +172,12 @@ void AddFriendRoutes(Router& router, ServiceContext& context) {
 }  // namespace
 
 void AddLeaderboardRoutes(Router& router, ServiceContext& context) {
-    router.Add("POST", "/v1/statistics/get", Access::kPlayer, [&](Call& call) { return ReadStatistics(context, call); });
+    router.Add("POST", "/v1/statistics/get", Access::kPlayer, [&](Call& call) { return ReadStatistics(context, call); },
+               Work::kInMemory);
     router.Add("POST", "/v1/statistics/update", Access::kPlayer,
                [&](Call& call) { return UpdateStatistic(context, call); });
-    router.Add("POST", "/v1/leaderboard/page", Access::kPlayer, [&](Call& call) { return GlobalPage(context, call); });
+    router.Add("POST", "/v1/leaderboard/page", Access::kPlayer, [&](Call& call) { return GlobalPage(context, call); },
+               Work::kInMemory);
     router.Add("POST", "/v1/leaderboard/friends", Access::kPlayer,
                [&](Call& call) { return FriendsPage(context, call); });
     router.Add("POST", "/v1/leaderboard/around", Access::kPlayer, [&](Call& call) { return AroundPage(context, call); });

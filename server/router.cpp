@@ -4,8 +4,8 @@
 
 namespace tabby::server {
 
-void Router::Add(const std::string& method, const std::string& path, Access access, Handler handler) {
-    if (!routes_.emplace(path, Route{method, access, std::move(handler)}).second) {
+void Router::Add(const std::string& method, const std::string& path, Access access, Handler handler, Work work) {
+    if (!routes_.emplace(path, Route{method, access, std::move(handler), work}).second) {
         throw std::logic_error("two routes for " + path);
     }
 }

@@ -18,6 +18,14 @@ enum class Access {
     kOperator,  // the operator key
 };
 
+// Whether a call may wait: for a commit, a lock or a database round trip. A transport
+// runs calls that may wait away from its connection threads and answers the others
+// in place, which saves two thread hand-offs on the most frequent reads.
+enum class Work {
+    kMayWait,
+    kInMemory,  // answered from memory in the steady state; a miss is one short read
+};
+
 // One call as a handler sees it: the parsed body and, for player calls, who is calling.
 struct Call {
     const Request& request;
@@ -33,11 +41,13 @@ struct Route {
     std::string method;
     Access access;
     Handler handler;
+    Work work = Work::kMayWait;
 };
 
 class Router {
 public:
-    void Add(const std::string& method, const std::string& path, Access access, Handler handler);
+    void Add(const std::string& method, const std::string& path, Access access, Handler handler,
+             Work work = Work::kMayWait);
     // Null when no route has this path.
     const Route* Find(const std::string& path) const;
 

@@ -70,6 +70,11 @@ Service::Service(std::unique_ptr<Storage> storage, ServiceOptions options)
 
 Service::~Service() = default;
 
+bool Service::MayWait(const Request& request) const {
+    const Route* route = state_->router.Find(request.path);
+    return route && route->method == request.method && route->work == Work::kMayWait;
+}
+
 Response Service::Handle(const Request& request) {
     try {
         const Route* route = state_->router.Find(request.path);

@@ -20,6 +20,9 @@ public:
     Service& operator=(const Service&) = delete;
 
     Response Handle(const Request& request);
+    // False when Handle may wait (for a commit, a lock, a database round trip), so a
+    // transport should call it off its connection threads. Unknown paths are answered at once.
+    bool MayWait(const Request& request) const;
 
 private:
     struct State;

@@ -8,7 +8,7 @@
 namespace tabby::server {
 
 void AddTelemetryRoutes(Router& router, ServiceContext& context) {
-    router.Add("GET", "/v1/health", Access::kPublic, [](Call&) { return Reply({{"ok", true}}); });
+    router.Add("GET", "/v1/health", Access::kPublic, [](Call&) { return Reply({{"ok", true}}); }, Work::kInMemory);
     router.Add("POST", "/v1/remote-settings/get", Access::kPublic, [&](Call&) {
         nlohmann::json settings = nlohmann::json::object();
         for (const auto& [key, value] : context.storage.RemoteSettings()) settings[key] = value;

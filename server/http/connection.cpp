@@ -177,6 +177,10 @@ void Connection::Dispatch() {
     // HEAD is GET without the body, so the service sees GET.
     Request request{head_only_ ? "GET" : method_, path_, std::string(message[http::field::authorization]),
                     std::move(message.body()), address_};
+    if (!shared_.service.MayWait(request)) {
+        Response response = shared_.service.Handle(request);
+        return Write(response.status, std::move(response.body));
+    }
     net::post(shared_.service_pool, [self = shared_from_this(), request = std::move(request),
                                      work = net::make_work_guard(stream_.get_executor())]() mutable {
         Response response = self->shared_.service.Handle(request);
