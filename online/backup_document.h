@@ -17,6 +17,7 @@ class SettingsStore;
 struct BackupWrite {
     std::string key;
     std::variant<int, float, std::string> value;
+    friend bool operator==(const BackupWrite&, const BackupWrite&) = default;
 };
 
 struct BackupContent {
