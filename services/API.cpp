@@ -44,16 +44,22 @@ std::string API::StorePage(std::string_view page) const {
 }
 
 void API::ShareApp() {
-    // Only platforms with a share sheet provide one; elsewhere sharing does nothing.
+    // Only platforms with a share sheet provide one; elsewhere the link is shown to copy.
     if (auto* share = runtime().services().Find<ShareSheet>()) {
         share->ShareText("", "text/plain", StorePage(storeWebUrl));
+    } else {
+        ShowToast("Share the game: " + StorePage(storeWebUrl), true);
     }
 }
 
 void API::RateApp() { OpenUrl(StorePage(storeAppUrl)); }
 
 void API::OpenUrl(std::string_view url) {
-    if (auto* links = runtime().services().Find<LinkOpener>()) links->OpenUrl(url);
+    if (auto* links = runtime().services().Find<LinkOpener>()) {
+        links->OpenUrl(url);
+    } else {
+        ShowToast(url, true);  // nothing here opens links: the player can still read it
+    }
 }
 
 bool API::IsRewardVideoAvailable() const {

@@ -10,6 +10,8 @@ LocalServices::LocalServices(Runtime& runtime, const WallClock& clock, const Loc
       links_(options.linkOpener),
       video_(RewardedVideoSimulator::Create(runtime, options.video)),
       toast_(OverlayToast::Create(runtime)) {
+    // Without a desktop opener the link is shown, so share and rate never fail silently.
+    links_.SetFallback([toast = toast_](std::string_view url) { toast->Show(url, true); });
     Services& services = runtime.services();
     services.Provide<AnalyticsSink>(&analytics_);
     services.Provide<LinkOpener>(&links_);

@@ -21,6 +21,7 @@ void SystemLinkOpener::OpenUrl(std::string_view url) {
     const int error = posix_spawnp(&pid, program_.c_str(), nullptr, nullptr, argv, environ);
     if (error != 0) {
         lastError_ = Error{"cannot start " + program_ + ": " + std::strerror(error)};
+        if (fallback_) fallback_(url);
         return;
     }
     lastError_.reset();

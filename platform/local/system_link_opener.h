@@ -3,6 +3,7 @@
 // over as one argument, never through a shell. The game does not wait for the program; it is
 // reaped once it has finished.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <sys/types.h>
@@ -21,6 +22,8 @@ public:
     SystemLinkOpener& operator=(const SystemLinkOpener&) = delete;
 
     void OpenUrl(std::string_view url) override;
+    // Told the address of a link the opener program could not be started for.
+    void SetFallback(std::function<void(std::string_view url)> fallback) { fallback_ = std::move(fallback); }
 
     // The last start that failed.
     const std::optional<Error>& lastError() const { return lastError_; }
@@ -33,6 +36,7 @@ private:
     std::string program_;
     std::vector<pid_t> running_;
     std::optional<Error> lastError_;
+    std::function<void(std::string_view)> fallback_;
 };
 
 }  // namespace tabby

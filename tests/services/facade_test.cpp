@@ -118,16 +118,27 @@ TEST_F(FacadeTest, EventsLinksShareAndToastReachTheirServices) {
     facade.MoreGame();
     EXPECT_EQ(links.opened, (std::vector<std::string>{"store://details?id=com.example.tabby", "https://example.org/more"}));
 
-    facade.OnClickShare();  // no share sheet on this platform: nothing happens
+    facade.OnClickShare();  // no share sheet on this platform: the link is shown instead
+    ASSERT_EQ(toast.shown.size(), 1u);
+    EXPECT_EQ(toast.shown[0].text, "Share the game: https://store.example/details?id=com.example.tabby");
+    toast.shown.clear();
     RecordingShareSheet sheet;
     runtime.services().Provide<ShareSheet>(&sheet);
     facade.OnClickShare();
     ASSERT_EQ(sheet.shared.size(), 1u);
     EXPECT_EQ(sheet.shared[0], (RecordingShareSheet::Shared{"", "text/plain", "https://store.example/details?id=com.example.tabby"}));
 
+    EXPECT_TRUE(toast.shown.empty()) << "a share sheet needs no toast";
+
     API::Ins->ShowToast("Saved data success!", false);
     API::Ins->ShowToast("Login Error!", true);
     EXPECT_EQ(toast.shown, (std::vector<RecordingToast::Shown>{{"Saved data success!", false}, {"Login Error!", true}}));
+}
+
+TEST_F(FacadeTest, WithoutALinkOpenerTheLinkIsShownInAToast) {
+    runtime.services().Provide<LinkOpener>(nullptr);
+    FBAPI::Instance->Ratting();
+    EXPECT_EQ(toast.shown, (std::vector<RecordingToast::Shown>{{"store://details?id=com.example.tabby", true}}));
 }
 
 }  // namespace

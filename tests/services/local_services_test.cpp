@@ -209,9 +209,12 @@ TEST(SystemLinkOpenerTest, HandsTheAddressOverAsOneArgumentWithoutAShell) {
     EXPECT_FALSE(fs::exists(dir.path() / "pwned"));
 }
 
-TEST(SystemLinkOpenerTest, AMissingOpenerIsReported) {
+TEST(SystemLinkOpenerTest, AMissingOpenerIsReportedAndTheLinkGoesToTheFallback) {
     SystemLinkOpener opener("/nonexistent/opener");
+    std::string fellBack;
+    opener.SetFallback([&](std::string_view url) { fellBack = url; });
     opener.OpenUrl("https://example.org");
+    EXPECT_EQ(fellBack, "https://example.org");
     ASSERT_TRUE(opener.lastError());
     EXPECT_NE(opener.lastError()->message.find("/nonexistent/opener"), std::string::npos);
 }
