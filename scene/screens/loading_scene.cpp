@@ -13,7 +13,7 @@ void BuildLoadingScene(Runtime& rt) {
     canvas->AddComponent<Canvas>();
     GameObject* screen = MakeCover(rt, canvas->transform(), "LoadingScreen");
     AddImage(screen, "background");
-    MakeText(rt, screen->transform(), "Title", "Tabby Trail", {0, 300}, {1000, 200}, 120);
+    MakeTitleLogo(rt, screen->transform());
     Image* frame = MakeImage(rt, screen->transform(), "BarFrame", "bar_frame", {0, -300}, {800, 80});
     Image* fill = MakeImage(rt, frame->transform(), "LoadingBar", "bar_fill", {0, 0}, {784, 64});
     fill->type = ImageType::Filled;

@@ -32,7 +32,8 @@ void BuildPackMenu(const ScreenContext& c) {
         Button* button = MakeButton(c.runtime, t, "BtnPack" + pack, "pack_button_" + pack, at, {900, 250});
         Transform* b = button->transform();
         *names[i] = MakeText(c.runtime, b, "Name", "", {0, 20}, {700, 120}, 80);
-        *counts[i] = MakeText(c.runtime, b, "Count", "", {0, -80}, {300, 70}, 48);
+        // On the pale pill at the lower right of the button.
+        *counts[i] = MakeText(c.runtime, b, "Count", "", {275, -49}, {250, 64}, 44);
         screens.btnMenuPacks.push_back(button);
     }
     screen->SetActive(false);

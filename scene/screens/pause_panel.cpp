@@ -1,5 +1,5 @@
 // The pause panel: music and sound switches and resume, with one content for a pause during
-// play (the way back to the level list) and one for the start screen.
+// play (the way back to the level list) and one for the start screen (the settings).
 #include "audio/ManagerMusic.h"
 #include "flow/ManagerCanvas.h"
 #include "flow/SystemBack.h"
@@ -20,6 +20,27 @@ Button* BuildSwitch(Runtime& rt, Transform* parent, const char* name, const char
     MakeImage(rt, control->transform(), "On", onSprite, {0, 0}, {160, 160}, /*raycastTarget=*/true);
     return control->AddComponent<Button>();
 }
+
+// What the panel holds when it opens from the start screen: the game's settings. Music and
+// sound are the panel's own switches above; sharing, rating and the about text are here.
+void BuildSettingsContent(const ScreenContext& c, Transform* frame) {
+    ManagerCanvas* screens = &c.screens;
+    GameObject* settings = MakeNode(c.runtime, frame, "PauseStartGame", {0, 0}, {800, 1000});
+    Transform* t = settings->transform();
+    MakeText(c.runtime, t, "Title", "Settings", {0, 420}, {800, 140}, 90);
+    MakeButton(c.runtime, t, "BtnShare", "icon_share", {-150, -10}, {150, 150})->onClick().AddListener([screens] {
+        screens->BtnShareFacebook();
+    });
+    MakeButton(c.runtime, t, "BtnRate", "icon_rate", {150, -10}, {150, 150})->onClick().AddListener([screens] {
+        screens->BtnRating();
+    });
+    MakeText(c.runtime, t, "ShareWord", "Share", {-150, -115}, {260, 60}, 40);
+    MakeText(c.runtime, t, "RateWord", "Rate", {150, -115}, {260, 60}, 40);
+    MakeText(c.runtime, t, "About", "Tabby Trail: slide the cat over every cell in one stroke. Art, sound and music are our own.",
+             {0, -245}, {760, 150}, 38);
+    settings->SetActive(false);
+    screens->objPauseStartGame = settings;
+}
 }  // namespace
 
 void BuildPausePanel(const ScreenContext& c) {
@@ -27,7 +48,6 @@ void BuildPausePanel(const ScreenContext& c) {
     GameObject* panel = MakeModalPanel(c.runtime, c.canvas, "PausePanel", "panel_large", {920, 1240});
     panel->AddComponent<SystemBack>()->indexType = SystemBack::kClosePause;
     Transform* frame = PanelFrame(panel);
-    MakeText(c.runtime, frame, "Title", "Paused", {0, 480}, {800, 140}, 90);
 
     Button* music = BuildSwitch(c.runtime, frame, "BtnMusic", "icon_music_off", "icon_music", {-150, 220});
     Button* sound = BuildSwitch(c.runtime, frame, "BtnSound", "icon_sound_off", "icon_sound", {150, 220});
@@ -36,16 +56,15 @@ void BuildPausePanel(const ScreenContext& c) {
     c.music.btnSoundGamePlay = sound;
     c.music.transSound = sound->transform();
 
-    GameObject* duringPlay = MakeNode(c.runtime, frame, "PauseGamePlay", {0, -60}, {800, 200});
+    // During play the panel pauses the level: its title and the way back to the list.
+    GameObject* duringPlay = MakeNode(c.runtime, frame, "PauseGamePlay", {0, 0}, {800, 1000});
+    MakeText(c.runtime, duringPlay->transform(), "Title", "Paused", {0, 420}, {800, 140}, 90);
     screens.btnBackMenuFromGamePlay =
-        MakeButton(c.runtime, duringPlay->transform(), "BtnHome", "button_wide_soft", {0, 0}, {560, 150}, "Levels");
+        MakeButton(c.runtime, duringPlay->transform(), "BtnHome", "button_wide_soft", {0, -60}, {560, 150}, "Levels");
     duringPlay->SetActive(false);
     screens.objPauseGamePlay = duringPlay;
 
-    GameObject* fromStart = MakeNode(c.runtime, frame, "PauseStartGame", {0, -60}, {800, 200});
-    MakeText(c.runtime, fromStart->transform(), "Tip", "Sound and music", {0, 0}, {800, 120}, 56);
-    fromStart->SetActive(false);
-    screens.objPauseStartGame = fromStart;
+    BuildSettingsContent(c, frame);
 
     screens.btnDisPause = MakeButton(c.runtime, frame, "BtnResume", "button_wide", {0, -420}, {560, 170}, "Resume");
     panel->SetActive(false);

@@ -1,5 +1,6 @@
 // The start screen: the first screen of the play scene. Back here opens the leave prompt.
 #include "flow/ManagerCanvas.h"
+#include "flow/PlayNowLabel.h"
 #include "flow/SystemBack.h"
 #include "host/button.h"
 #include "host/runtime.h"
@@ -9,24 +10,39 @@
 
 namespace tabby {
 
+namespace {
+// The hero: the sleeping tabby on a little board of three by three cells.
+void BuildHero(Runtime& rt, Transform* parent) {
+    GameObject* hero = MakeNode(rt, parent, "Hero", {0, 20}, {560, 560});
+    Image* backing = AddImage(hero, "board_backing");
+    backing->raycastTarget = false;
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            MakeImage(rt, hero->transform(), "HeroCell", "cell", {170.0f * static_cast<float>(column - 1), 170.0f * static_cast<float>(1 - row)},
+                      {160, 160});
+        }
+    }
+    MakeImage(rt, hero->transform(), "HeroCat", "resting_cat_0", {0, 0}, {170, 170});
+}
+}  // namespace
+
 void BuildStartScreen(const ScreenContext& c) {
     GameObject* screen = MakeCover(c.runtime, c.canvas, "StartScreen");
     AddImage(screen, "background");
     screen->AddComponent<SystemBack>()->indexType = SystemBack::kOpenLeave;
     Transform* t = screen->transform();
-    // The buttons keep to the top and bottom edges, clear of where the board lies.
-    MakeText(c.runtime, t, "Title", "Tabby Trail", {0, 420}, {1000, 200}, 120);
+    MakeTitleLogo(c.runtime, t);
+    BuildHero(c.runtime, t);
     ManagerCanvas* screens = &c.screens;
     screens->objStart = screen;
-    screens->btnPlayNow = MakeButton(c.runtime, t, "BtnPlayNow", "button_wide", {-250, -800}, {480, 160}, "Play");
-    screens->btnMenu = MakeButton(c.runtime, t, "BtnMenu", "button_wide", {250, -800}, {480, 160}, "Levels");
-    screens->btnEnbPauseStartGame = MakeButton(c.runtime, t, "BtnPauseStart", "icon_pause", {-440, 850}, {160, 160});
-    MakeButton(c.runtime, t, "BtnShare", "icon_share", {100, 850}, {160, 160})->onClick().AddListener([screens] {
-        screens->BtnShareFacebook();
-    });
-    MakeButton(c.runtime, t, "BtnRate", "icon_rate", {270, 850}, {160, 160})->onClick().AddListener([screens] {
-        screens->BtnRating();
-    });
+    // One large play button that names the level it starts, the level lists a quieter second.
+    screens->btnPlayNow = MakeButton(c.runtime, t, "BtnPlayNow", "button_wide", {0, -470}, {760, 200}, "Play");
+    PlayNowLabel* label = screens->btnPlayNow->gameObject()->AddComponent<PlayNowLabel>();
+    label->label = screens->btnPlayNow->transform()->GetChild(0)->gameObject()->GetComponent<Text>();
+    label->label->fontSize = 76;
+    screens->btnMenu = MakeButton(c.runtime, t, "BtnMenu", "button_wide_soft", {0, -690}, {520, 150}, "Levels");
+    // The settings (the pause panel's start-screen content) and the leaderboard along the top.
+    screens->btnEnbPauseStartGame = MakeButton(c.runtime, t, "BtnSettings", "icon_gear", {-440, 850}, {160, 160});
     MakeButton(c.runtime, t, "BtnLeaderboard", "icon_star", {440, 850}, {160, 160})->onClick().AddListener([screens] {
         screens->BtnLeaderBroad();
     });

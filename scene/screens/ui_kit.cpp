@@ -63,6 +63,16 @@ Button* MakeButton(Runtime& runtime, Transform* parent, std::string name, std::s
     return button;
 }
 
+void MakeTitleLogo(Runtime& runtime, Transform* parent) {
+    GameObject* logo = MakeNode(runtime, parent, "Title", {0, 560}, {1000, 300});
+    // A soft shadow under the coral name, offset down a little.
+    Text* shadow = MakeText(runtime, logo->transform(), "Shadow", "Tabby Trail", {0, -10}, {1000, 220}, 150);
+    shadow->color = {0.878f, 0.404f, 0.290f, 0.35f};
+    Text* name = MakeText(runtime, logo->transform(), "Name", "Tabby Trail", {0, 0}, {1000, 220}, 150);
+    name->color = {0.878f, 0.404f, 0.290f, 1};  // coral_dark
+    MakeImage(runtime, logo->transform(), "Paw", "icon_paw", {0, -150}, {96, 96});
+}
+
 GameObject* MakeModalPanel(Runtime& runtime, Transform* parent, std::string name, std::string frameSprite,
                            Vec2 frameSize) {
     GameObject* cover = MakeCover(runtime, parent, std::move(name));

@@ -31,6 +31,10 @@ Text* MakeText(Runtime& runtime, Transform* parent, std::string name, std::strin
 Button* MakeButton(Runtime& runtime, Transform* parent, std::string name, std::string sprite, Vec2 position, Vec2 size,
                    std::string label = {});
 
+// The game's name as the title logo, where the loading screen and the start screen both
+// show it, so it stays in place from one to the other.
+void MakeTitleLogo(Runtime& runtime, Transform* parent);
+
 // A modal panel: a dimmed cover that keeps touches from the screens below, with a framed
 // panel in the middle. Returns the cover (the object that is shown and hidden); the frame is
 // its child 0.

@@ -66,7 +66,7 @@ TEST(Music, SwitchedOnFromTheStartScreenItStartsTheMenuTrack) {
     GameScenario game;
     game.store.SetInt("Music", 0);
     game.Start();
-    game.Tap("BtnPauseStart");
+    game.Tap("BtnSettings");
     game.Tap("BtnMusic");
     EXPECT_TRUE(game.audio.IsClipPlaying("menu_music"));
     EXPECT_FALSE(game.audio.IsClipPlaying("play_music"));
@@ -112,7 +112,7 @@ TEST(Sound, SwitchedOffAPlayingEffectRunsOnButNoNewOneStarts) {
     GameScenario game;
     game.audio.SetClipLength("click", 1.0);
     game.Start();
-    game.Tap("BtnPauseStart");
+    game.Tap("BtnSettings");
     ASSERT_TRUE(game.audio.IsClipPlaying("click"));
     game.Tap("BtnSound");
     EXPECT_TRUE(game.audio.IsClipPlaying("click"));

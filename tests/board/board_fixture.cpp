@@ -49,6 +49,8 @@ void BoardTest::Start(std::vector<LevelData> levels, std::function<void(Manager&
     RunFrames(2);
     ASSERT_NE(Manager::Instance, nullptr);
     ASSERT_NE(ManagerCanvas::Instance, nullptr);
+    // The play screen in place of the start screen, whose buttons would take touches on the board.
+    canvas().objStart->SetActive(false);
     canvas().objGamePlay->SetActive(true);
     RunFrames(1);
 }

@@ -21,6 +21,8 @@ TEST_F(LevelSetTest, EveryCommittedLevelIsWonBySlidingItsHint) {
     ASSERT_FALSE(RegisterGamePlayScene(runtime, kAssets, ServiceLinks{}));
     runtime.scenes().LoadScene(kGamePlayScene);
     RunFrames(2);
+    // The play screen in place of the start screen, whose buttons would take touches on the board.
+    canvas().objStart->SetActive(false);
     canvas().objGamePlay->SetActive(true);
     RunFrames(1);
     ASSERT_EQ(manager().objLevel.size(), static_cast<size_t>(kLevelCount));

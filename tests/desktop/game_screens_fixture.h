@@ -61,7 +61,7 @@ protected:
         services.Provide<WallClock>(&clock_);
         LocalServicesOptions local;
         local.dataDir = dir_.string();
-        local.linkOpener = "true";  // opens nothing
+        local.linkOpener = linkOpener_;
         local_.emplace(runtime_, clock_, local);
 
         SdlPlatformOptions options;
@@ -168,6 +168,7 @@ protected:
     }
 
     int windowWidth_, windowHeight_;
+    std::string linkOpener_ = "true";  // a program that opens nothing
     fs::path dir_;
     MemorySettingsStore store_;
     ScriptedRandom random_;

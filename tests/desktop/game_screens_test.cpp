@@ -9,10 +9,13 @@ namespace {
 TEST_F(GameScreens, StartScreenShowsTheTitleAndItsButtons) {
     ASSERT_TRUE(Shown("StartScreen"));
     Capture();
-    EXPECT_GT(TextInk("StartScreen/Title"), 0.05) << "the game's name is written";
-    EXPECT_GT(ShareNearInElement("BtnPlayNow", kCoral), 0.4) << "the play button";
-    EXPECT_GT(ShareNearInElement("BtnMenu", kCoral), 0.4) << "the levels button";
-    EXPECT_GT(ShareNearInElement("BtnPlayNow/Label", kWhite, 0.2f), 0.03) << "the buttons' words";
+    EXPECT_GT(TextInk("StartScreen/Title/Name"), 0.05) << "the game's name is written";
+    EXPECT_GT(ShareNearInElement("BtnPlayNow", kCoral, 0.15f), 0.4) << "the large play button";
+    EXPECT_EQ(Find("BtnPlayNow/Label")->GetComponent<Text>()->text, "Play \u00b7 Level 1") << "it names its level";
+    EXPECT_GT(ShareNearInElement("BtnPlayNow/Label", kWhite, 0.2f), 0.03) << "in white";
+    EXPECT_GT(ShareNearInElement("BtnMenu/Label", kInk, 0.2f, 40), 0.03) << "the quieter levels button, in ink";
+    EXPECT_GT(ShareNearInElement("HeroCat", kPink, 0.1f, 30), 0.002) << "the sleeping cat of the hero";
+    EXPECT_GT(ShareNearInElement("BtnSettings", kCoral, 0.2f), 0.3) << "the settings gear";
 }
 
 TEST_F(GameScreens, PackMenuShowsFourPacksInTheirColours) {

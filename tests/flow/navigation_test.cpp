@@ -98,7 +98,7 @@ TEST_F(Navigation, BackDuringPlayPausesAndBackAgainResumes) {
 }
 
 TEST_F(Navigation, PauseFromTheStartScreenShowsItsContentAtOnce) {
-    game.Tap("BtnPauseStart");
+    game.Tap("BtnSettings");
     EXPECT_TRUE(game.Shown("PauseStartGame"));
     EXPECT_FALSE(game.Shown("PauseGamePlay"));
     game.Tap("BtnResume");

@@ -100,7 +100,9 @@ TEST_F(Rating, TheBackKeyOnThePromptMeansLater) {
 
 TEST_F(Rating, ShareAndLeaderboardPostTheirEvents) {
     game.Start();
+    game.Tap("BtnSettings");  // sharing is in the settings
     game.Tap("BtnShare");
+    game.Tap("BtnResume");
     game.Tap("BtnLeaderboard");
     EXPECT_LT(IndexOf("event:1_ShareFacebook"), IndexOf("share:https://store.tabbytrail.example/details?id=com.tabbytrail.game"));
     EXPECT_LT(IndexOf("event:1_LeaderBroad"), game.outside.size());

@@ -405,7 +405,10 @@ def glyph_slash(rim):
 def icons():
     W = WHITE
     round_button("icon_pause", [rect(-21, -24, 14, 48, 6, fill=W), rect(7, -24, 14, 48, 6, fill=W)],
-                 "pause button (play screen and start screen)")
+                 "pause button (play screen)")
+    teeth = [group([rect(-7, -31, 14, 16, 4, fill=W)], f"rotate({a})") for a in range(0, 360, 45)]
+    round_button("icon_gear", teeth + [circle(0, 0, 21, fill=W), circle(0, 0, 9, fill=C["coral"])],
+                 "settings button (start screen): music, sound, sharing, the cloud and the about text")
     round_button("icon_play", [polygon([(-14, -24), (24, 0), (-14, 24)], fill=W, stroke=W, stroke_width=10,
                                        stroke_linejoin="round")], "play / resume button")
     round_button("icon_reload", glyph_reload(), "reload button: restart the level")
@@ -519,7 +522,8 @@ def panels():
                                 fill=C["pink"], stroke=C["pink"], stroke_width=8, stroke_linejoin="round"))
         body += [rect(10, 70, w - 20, h - 80, 64, fill=C["panel_border"]),
                  rect(24, 82, w - 48, h - 110, 52, fill=C["panel"]),
-                 rect(70, 102, w - 140, 24, 12, fill=WHITE, opacity=0.6)]
+                 # the shine keeps to the rim, clear of the title written below it
+                 rect(90, 74, w - 180, 6, 3, fill=WHITE, opacity=0.55)]
         sprite(name, f"ui/{name}.svg", (0, 0, w, h), body, role + " (the panel background)", (w, h), "canvas")
 
 
@@ -596,6 +600,11 @@ def widgets():
            "level list page indicator, current page", (48, 48), "canvas")
     sprite("page_dot_off", "ui/page_dot_off.svg", (0, 0, 48, 48), [circle(24, 24, 13, fill=C["muted"])],
            "level list page indicator, other pages", (48, 48), "canvas")
+    sprite("board_backing", "ui/board_backing.svg", (0, 0, 560, 560),
+           raised_rect(10, 10, 540, 530, 60, mix(C["panel_border"], C["coral"], 0.25), C["panel_border"], shine=False),
+           "the little board under the start screen's sleeping cat", (560, 560), "canvas")
+    sprite("icon_paw", "icons/icon_paw.svg", (0, 0, 96, 96), [paw_print(48, 45, 36, C["coral"])],
+           "paw print under the title logo", (96, 96), "canvas")
     outline = dict(fill=C["cream"], stroke=C["ink_soft"], stroke_width=6)
     paw = [ellipse(0, 22, 46, 40, **outline)]
     for x, y, turn in [(-44, -26, -25), (-16, -52, -8), (16, -52, 8), (44, -26, 25)]:
