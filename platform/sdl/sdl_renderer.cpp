@@ -1,6 +1,5 @@
 #include "platform/sdl/sdl_renderer.h"
 
-#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -46,10 +45,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const RenderAssets& assets, Deb
       log_(log),
       disk_(assets.rasterCacheDir.empty() ? nullptr : std::make_unique<RasterDiskCache>(assets.rasterCacheDir, log)),
       sprites_(renderer, ManifestOrEmpty(assets, log), assets.artDir, log, disk_.get(), assets.softSprites),
-      texts_(renderer, assets.fonts, log) {
-    world_.reserve(1024);
-    canvases_.reserve(16);
-}
+      texts_(renderer, assets.fonts, log) {}
 
 void SdlRenderer::Render(const Runtime& runtime) {
     ++frame_;
@@ -69,53 +65,11 @@ void SdlRenderer::Render(const Runtime& runtime) {
     SDL_SetRenderDrawColor(renderer_, ColorChannel(bg.r), ColorChannel(bg.g), ColorChannel(bg.b), 255);
     SDL_RenderFillRect(renderer_, &screen);
 
-    if (camera != nullptr) {
-        pixelsPerUnit_ = box_.height / (2 * camera->orthographicSize);
-        world_.clear();
-        for (const auto& root : runtime.roots()) CollectWorld(*root);
-        std::sort(world_.begin(), world_.end(), [](const WorldItem& a, const WorldItem& b) {
-            return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
-        });
-        for (const WorldItem& item : world_) {
-            if (item.text) {
-                DrawWorldText(static_cast<const WorldText&>(*item.part));
-            } else {
-                DrawSprite(static_cast<const SpriteRenderer&>(*item.part));
-            }
-        }
-    }
-
-    // Canvases by sorting order, ties in the order they were enabled (inserted in place:
-    // std::stable_sort would take a buffer from the heap every frame).
-    canvases_.clear();
-    const ActiveList& list = runtime.canvases();
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        const auto* c = static_cast<const Canvas*>(list[i]);
-        if (c == nullptr || !c->isActiveAndEnabled()) continue;
-        const auto at = std::upper_bound(canvases_.begin(), canvases_.end(), c->sortingOrder,
-                                         [](int order, const Canvas* other) { return order < other->sortingOrder; });
-        canvases_.insert(at, c);
-    }
-    const UiFrame root = CanvasRootFrame(runtime.canvasSize());
-    for (const Canvas* c : canvases_) DrawCanvas(*c->gameObject(), root, root, true);
+    if (camera != nullptr) pixelsPerUnit_ = box_.height / (2 * camera->orthographicSize);
+    walk_.Walk(runtime, *this);
 
     sprites_.Sweep(frame_);
     texts_.Sweep(frame_);
-}
-
-void SdlRenderer::CollectWorld(const GameObject& object) {
-    if (!object.activeInHierarchy()) return;
-    for (const auto& part : object.components()) {
-        if (!part->isActiveAndEnabled()) continue;
-        const int sequence = static_cast<int>(world_.size());
-        if (const auto* s = dynamic_cast<const SpriteRenderer*>(part.get())) {
-            if (!s->sprite.empty()) world_.push_back({s->sortingOrder, sequence, s, false});
-        } else if (const auto* t = dynamic_cast<const WorldText*>(part.get())) {
-            world_.push_back({t->sortingOrder, sequence, t, true});
-        }
-    }
-    const Transform* t = object.transform();
-    for (int i = 0; i < t->childCount(); ++i) CollectWorld(*t->GetChild(i)->gameObject());
 }
 
 void SdlRenderer::FillBars(const SDL_Rect& screen) {

@@ -1,8 +1,6 @@
 #pragma once
-// Draws the runtime's scene with an SDL renderer: the world through the main orthographic
-// camera (sprites and world texts by sorting order, ties in scene order), then every canvas
-// by its sorting order (its elements in scene order, children over parents). Everything is
-// drawn into the letterboxed portrait screen; the bars stay dark. Also the screen capture.
+// Draws the runtime's scene with an SDL renderer, in the order SceneWalk gives, into the
+// letterboxed portrait screen; the bars stay dark. Also the screen capture.
 
 #include <SDL.h>
 
@@ -15,6 +13,7 @@
 #include "host/renderer.h"
 #include "host/screen_mapping.h"
 #include "host/ui_rect.h"
+#include "platform/draw/scene_walk.h"
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/sprite_cache.h"
 #include "platform/sdl/text_cache.h"
@@ -40,7 +39,7 @@ struct RenderAssets {
 // Where the game's files are found from a folder laid out like the repository's assets/.
 RenderAssets AssetsIn(const std::string& assetsDir);
 
-class SdlRenderer : public Renderer {
+class SdlRenderer : public Renderer, private DrawTarget {
 public:
     SdlRenderer(SDL_Renderer* renderer, const RenderAssets& assets, DebugLog& log);
 
@@ -57,18 +56,10 @@ public:
     TextCache& texts() { return texts_; }
 
 private:
-    struct WorldItem {
-        int order = 0;
-        int sequence = 0;  // scene order, for ties
-        const Component* part = nullptr;
-        bool text = false;
-    };
-    void CollectWorld(const GameObject& object);
-    void DrawSprite(const SpriteRenderer& sprite);
-    void DrawWorldText(const WorldText& text);
-    void DrawCanvas(const GameObject& object, const UiFrame& parent, const UiFrame& root, bool isRoot);
-    void DrawImage(const Image& image, const UiFrame& frame);
-    void DrawText(const Text& text, const UiFrame& frame);
+    void DrawSprite(const SpriteRenderer& sprite) override;
+    void DrawWorldText(const WorldText& text) override;
+    void DrawImage(const Image& image, const UiFrame& frame) override;
+    void DrawText(const Text& text, const UiFrame& frame) override;
     SDL_FRect CanvasToScreenRect(const Rect& canvasRect) const;
     // Fills the drawable area around the game screen with the bars' colour.
     void FillBars(const SDL_Rect& screen);
@@ -90,8 +81,7 @@ private:
     float pixelsPerUnit_ = 0;    // world units on screen
     float pixelsPerCanvas_ = 0;  // canvas units on screen
     std::int64_t frame_ = 0;
-    std::vector<WorldItem> world_;
-    std::vector<const Canvas*> canvases_;
+    SceneWalk walk_;
     std::vector<std::uint8_t> capture_;
 };
 

@@ -82,26 +82,6 @@ SDL_FRect SdlRenderer::CanvasToScreenRect(const Rect& r) const {
     return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
 }
 
-void SdlRenderer::DrawCanvas(const GameObject& object, const UiFrame& parent, const UiFrame& root, bool isRoot) {
-    if (!object.activeInHierarchy()) return;
-    if (!isRoot) {
-        // A canvas inside another is drawn in its own turn, by its own sorting order.
-        const auto* nested = object.GetComponent<Canvas>();
-        if (nested != nullptr && nested->isActiveAndEnabled()) return;
-    }
-    const UiFrame frame = ChildUiFrame(parent, object, root);
-    for (const auto& part : object.components()) {
-        if (!part->isActiveAndEnabled()) continue;
-        if (const auto* image = dynamic_cast<const Image*>(part.get())) {
-            DrawImage(*image, frame);
-        } else if (const auto* text = dynamic_cast<const Text*>(part.get())) {
-            DrawText(*text, frame);
-        }
-    }
-    const Transform* t = object.transform();
-    for (int i = 0; i < t->childCount(); ++i) DrawCanvas(*t->GetChild(i)->gameObject(), frame, root, false);
-}
-
 void SdlRenderer::DrawImage(const Image& image, const UiFrame& frame) {
     const Rect rect = frame.canvasRect();
     SDL_FRect d = CanvasToScreenRect(rect);
