@@ -92,5 +92,25 @@ TEST(KilnListKeyGiftCodeTest, ReadsAndWritesTheCompactRecord) {
     }
 }
 
+TEST(DeviceId, IsMadeOnceKeptAndReplacedWhenTheKeptOneIsDamaged) {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "tabby-device-id-test";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    Result<std::string> first = FileDeviceIdentity::LoadOrCreate(dir.string());
+    ASSERT_TRUE(first) << first.error();
+    EXPECT_EQ(first.value().size(), 32u);
+    EXPECT_EQ(FileDeviceIdentity::LoadOrCreate(dir.string()).value(), first.value());
+    std::ofstream(dir / "device_id", std::ios::trunc) << "half an i";
+    Result<std::string> replaced = FileDeviceIdentity::LoadOrCreate(dir.string());
+    ASSERT_TRUE(replaced);
+    EXPECT_EQ(replaced.value().size(), 32u);
+    EXPECT_EQ(FileDeviceIdentity::LoadOrCreate(dir.string()).value(), replaced.value());
+    // Another install draws another id.
+    std::filesystem::path other = dir / "other";
+    std::filesystem::create_directories(other);
+    EXPECT_NE(FileDeviceIdentity::LoadOrCreate(other.string()).value(), first.value());
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace tabby

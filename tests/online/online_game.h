@@ -45,9 +45,11 @@ public:
     explicit RecordingTransport(ApiTransport& inner) : inner_(inner) {}
     void Send(ApiCall call, std::function<void(ApiAnswer)> done) override {
         paths.push_back(call.path);
+        bodies.push_back(nlohmann::json::parse(call.body, nullptr, false));
         inner_.Send(std::move(call), std::move(done));
     }
     std::vector<std::string> paths;
+    std::vector<nlohmann::json> bodies;  // of the same calls
 
 private:
     ApiTransport& inner_;
