@@ -11,6 +11,8 @@
 #include <random>
 #include <string>
 
+#include "tests/server/server_process.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -86,12 +88,49 @@ TEST_F(AppTest, FaultsStopTheRunWithAClearMessage) {
         {Small() + " --frames 1 --screenshot " + (dir_ / "no" / "shot.png").string(), "was not written"},
         {"--headless --data-dir " + (dir_ / "file").string(), "cannot use"},
         {"--screenshot x.png", "need --headless"},
+        {Small() + " --server ftp://127.0.0.1:1", "must start with http:// or https://"},
     };
     for (const Case& c : cases) {
         const Outcome run = Tabby(dir_, c.arguments);
         EXPECT_NE(run.status, 0) << c.arguments;
         EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
     }
+}
+
+// The line the backend manager logs after a device login: "Id=<player>/ NewUser=True".
+std::string LoggedInPlayer(const std::string& output) {
+    const size_t at = output.find("Id=");
+    const size_t end = output.find("/ NewUser=", at);
+    return at == std::string::npos || end == std::string::npos ? "" : output.substr(at + 3, end - at - 3);
+}
+
+TEST_F(AppTest, AFreshInstallIsOnlineWithItsOwnBackendAndKeepsItsDeviceAccount) {
+    const Outcome first = Tabby(dir_, Small() + " --frames 30");
+    ASSERT_EQ(first.status, 0) << first.output;
+    const std::string player = LoggedInPlayer(first.output);
+    EXPECT_EQ(player.size(), 16u) << first.output;
+    EXPECT_TRUE(fs::is_regular_file(dir_ / "data" / "server.sqlite"));
+    EXPECT_TRUE(fs::is_regular_file(dir_ / "data" / "device_id"));
+    const Outcome second = Tabby(dir_, Small() + " --frames 30");
+    ASSERT_EQ(second.status, 0) << second.output;
+    EXPECT_EQ(LoggedInPlayer(second.output), player);
+}
+
+TEST_F(AppTest, AServerAddressFromTheEnvironmentIsWhereTheGameLogsIn) {
+    tabby::server::testing::ServerProcess server;
+    const std::string url = "http://127.0.0.1:" + std::to_string(server.port());
+    const Outcome run = Tabby(dir_, Small() + " --frames 60", "TABBY_SERVER=" + url);
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::string player = LoggedInPlayer(run.output);
+    ASSERT_EQ(player.size(), 16u) << run.output;
+    EXPECT_FALSE(fs::exists(dir_ / "data" / "server.sqlite"));
+    std::ifstream idFile(dir_ / "data" / "device_id");
+    std::string deviceId;
+    std::getline(idFile, deviceId);
+    tabby::server::testing::Client client(server.port());
+    tabby::server::testing::Reply lookup = client.Operator("/v1/admin/players/lookup", {{"device_id", deviceId}});
+    ASSERT_EQ(lookup.status, 200) << lookup.body;
+    EXPECT_EQ(lookup.body["player"]["player_id"], player);
 }
 
 }  // namespace
