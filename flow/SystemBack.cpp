@@ -2,6 +2,7 @@
 
 #include "flow/ManagerBack.h"
 #include "flow/ManagerCanvas.h"
+#include "host/game_object.h"
 #include "wallet/ManagerShop.h"
 
 namespace tabby {
@@ -24,6 +25,10 @@ void SystemBack::OnDisable() {
 
 void SystemBack::UnitBack() {
     ManagerCanvas* canvas = ManagerCanvas::Instance;
+    if (indexType == kClosePanel) {
+        gameObject()->SetActive(false);
+        return;
+    }
     if (indexType == kOkRecive) {
         if (ManagerShop::Instance) ManagerShop::Instance->OkRecive();
         return;

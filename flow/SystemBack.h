@@ -21,6 +21,7 @@ public:
         kOutShop = 9,
         kOkRecive = 11,
         kLaterRatting = 12,
+        kClosePanel = 13,  // a panel that only closes: the online panels
     };
 
     SystemBack() = default;

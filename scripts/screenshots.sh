@@ -4,8 +4,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
+jobs=$(( jobs < 3 ? jobs : 3 ))  # the machine is shared
 cmake -S . -B build > /dev/null
-cmake --build build -j "$jobs" --target tabby
+cmake --build build -j "$jobs" --target tabby tabby-server
 out=docs/screenshots
 mkdir -p "$out"
 data=$(mktemp -d)
@@ -39,4 +40,69 @@ wait 1.5
 screenshot $out/shop.png
 SCRIPT
 ./build/apps/tabby/tabby --headless --width 540 --height 960 --data-dir "$data" --script "$data/tour.txt" --frames 1
+
+# The online panels, against a tabby-server on loopback with three other players, two gift
+# codes and three messages for this player.
+export TABBY_OPERATOR_KEY=screenshots-only-$RANDOM$RANDOM
+online="$data/online"
+mkdir -p "$online"
+./build/apps/tabby-server/tabby-server --port 0 --port-file "$online/port" --database "$online/server.db" \
+  --access-log off &
+server_pid=$!
+trap 'kill $server_pid 2>/dev/null; rm -rf "$data"' EXIT
+for _ in $(seq 50); do [ -s "$online/port" ] && break; sleep 0.1; done
+url="http://127.0.0.1:$(cat "$online/port")"
+export TABBY_SERVER_URL=$url
+call() {  # path, token, body
+  curl -sf -X POST "$url$1" -H "Authorization: Bearer $2" -d "$3"
+}
+player() {  # device id, stars[, display name]
+  local token
+  token=$(call /v1/login/device "" "{\"title_id\": \"tabby\", \"device_id\": \"$1\"}" |
+    python3 -c 'import json, sys; print(json.load(sys.stdin)["session_token"])')
+  [ -z "${3:-}" ] || call /v1/account/display-name "$token" "{\"display_name\": \"$3\"}" > /dev/null
+  call /v1/statistics/update "$token" "{\"name\": \"Default\", \"value\": $2}" > /dev/null
+}
+player screenshot-1 172 Mochi
+player screenshot-2 96 Biscuit
+player screenshot-3 41 Pepper
+./build/apps/tabby-server/tabby-server admin title-data set WELCOME coins:100 > /dev/null
+./build/apps/tabby-server/tabby-server admin title-data set PAWS "A paw print for you" > /dev/null
+play=(./build/apps/tabby/tabby --headless --width 540 --height 960 --data-dir "$online/game" --server "$url")
+me=$("${play[@]}" --frames 120 2>&1 | sed -n 's/^Id=\([0-9A-F]*\).*/\1/p' | head -1)
+player "$(cat "$online/game/device_id")" 12  # this player's own row, fourth
+./build/apps/tabby-server/tabby-server admin mail put "$me" m1 "coins:50|Sorry for the downtime!" > /dev/null
+./build/apps/tabby-server/tabby-server admin mail put "$me" m2 "coins:200|Happy holidays from the team" > /dev/null
+./build/apps/tabby-server/tabby-server admin mail put "$me" m3 "New levels are coming soon" > /dev/null
+cat > "$online/tour.txt" <<SCRIPT
+wait 2
+tap BtnLeaderboard
+wait 2
+screenshot $out/leaderboard.png
+back
+tap BtnInbox
+wait 2
+tap Mail1
+wait 0.5
+screenshot $out/inbox.png
+tap BtnGiftCode
+wait 0.5
+type WELCOME
+tap BtnRedeem
+wait 2
+screenshot $out/giftcode.png
+back
+back
+tap BtnCloud
+wait 0.5
+screenshot $out/cloud.png
+tap BtnSave
+wait 1
+type amy
+tap PasswordField
+type "a long secret"
+wait 0.6
+screenshot $out/signin.png
+SCRIPT
+"${play[@]}" --script "$online/tour.txt" --frames 1 > /dev/null
 echo "screenshots in $out"

@@ -1,5 +1,7 @@
 #include "scene/screens/screens.h"
 
+#include "scene/screens/online_panels.h"
+
 namespace tabby {
 
 void BuildScreens(const ScreenContext& context) {
@@ -14,6 +16,7 @@ void BuildScreens(const ScreenContext& context) {
     BuildShopPanel(context);
     BuildRewardPanel(context);
     BuildLeavePrompt(context);
+    BuildOnlinePanels(context);
     BuildFadeOverlay(context);
 }
 

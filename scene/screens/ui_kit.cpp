@@ -4,6 +4,7 @@
 
 #include "host/button.h"
 #include "host/runtime.h"
+#include "host/text_field.h"
 #include "host/ui_graphics.h"
 #include "host/ui_rect.h"
 
@@ -12,6 +13,7 @@ namespace tabby {
 namespace {
 const Color kDim{0, 0, 0, 0.55f};
 const Color kInk{0.25f, 0.2f, 0.3f, 1};
+const Color kPlaceholderInk{0.25f, 0.2f, 0.3f, 0.4f};
 }  // namespace
 
 GameObject* MakeNode(Runtime& runtime, Transform* parent, std::string name, Vec2 position, Vec2 size) {
@@ -71,6 +73,25 @@ void MakeTitleLogo(Runtime& runtime, Transform* parent) {
     Text* name = MakeText(runtime, logo->transform(), "Name", "Tabby Trail", {0, 0}, {1000, 220}, 150);
     name->color = {0.878f, 0.404f, 0.290f, 1};  // coral_dark
     MakeImage(runtime, logo->transform(), "Paw", "icon_paw", {0, -150}, {96, 96});
+}
+
+TextField* MakeTextField(Runtime& runtime, Transform* parent, std::string name, std::string placeholder, Vec2 position,
+                         int maxLength, bool hideCharacters) {
+    constexpr Vec2 kBox{700, 130};
+    constexpr Vec2 kInside{620, 110};  // the words keep clear of the rounded ends
+    GameObject* box = MakeNode(runtime, parent, std::move(name), position, kBox);
+    AddImage(box, "text_field", /*raycastTarget=*/true);
+    TextField* field = box->AddComponent<TextField>();
+    field->maxLength = maxLength;
+    field->hideCharacters = hideCharacters;
+    field->textComponent = MakeText(runtime, box->transform(), "Value", "", {0, 0}, kInside, 56);
+    field->textComponent->alignment = TextAlignment::MiddleLeft;
+    Text* hint = MakeText(runtime, box->transform(), "Placeholder", std::move(placeholder), {0, 0}, kInside, 56);
+    hint->alignment = TextAlignment::MiddleLeft;
+    hint->color = kPlaceholderInk;
+    field->placeholder = hint->gameObject();
+    box->AddComponent<Button>()->onClick().AddListener([field] { field->Focus(); });
+    return field;
 }
 
 GameObject* MakeModalPanel(Runtime& runtime, Transform* parent, std::string name, std::string frameSprite,

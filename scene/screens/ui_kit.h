@@ -13,6 +13,7 @@ class GameObject;
 class Image;
 class Runtime;
 class Text;
+class TextField;
 class Transform;
 
 inline constexpr const char* kGameFont = "Quicksand-Bold";
@@ -34,6 +35,11 @@ Button* MakeButton(Runtime& runtime, Transform* parent, std::string name, std::s
 // The game's name as the title logo, where the loading screen and the start screen both
 // show it, so it stays in place from one to the other.
 void MakeTitleLogo(Runtime& runtime, Transform* parent);
+
+// A one-line text entry on the "text_field" box: a tap gives it the keyboard; `placeholder`
+// shows, greyed, while it is empty.
+TextField* MakeTextField(Runtime& runtime, Transform* parent, std::string name, std::string placeholder, Vec2 position,
+                         int maxLength, bool hideCharacters = false);
 
 // A modal panel: a dimmed cover that keeps touches from the screens below, with a framed
 // panel in the middle. Returns the cover (the object that is shown and hidden); the frame is

@@ -74,6 +74,7 @@ protected:
         platform_ = std::move(platform).value();
         player_.emplace(*platform_);
 
+        ProvideMoreServices();
         RegisterLoadingScene(runtime_);
         ASSERT_FALSE(RegisterGamePlayScene(runtime_, options.assetsDir, ServiceLinks{}).has_value());
         runtime_.scenes().LoadScene(kLoadingScene);
@@ -81,6 +82,9 @@ protected:
         ASSERT_TRUE(Started()) << "the start screen did not come up";
         player_->Seconds(1);
     }
+
+    // Services a test adds before the scene loads (the online ones).
+    virtual void ProvideMoreServices() {}
 
     void TearDown() override {
         player_.reset();

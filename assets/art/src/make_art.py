@@ -615,6 +615,28 @@ def widgets():
            "tutorial paw that traces the solution on the intro overlays of levels 1 and 2", (220, 220), "canvas")
 
 
+def online_widgets():
+    W = WHITE
+    round_button("icon_mail", [rect(-28, -19, 56, 40, 8, fill=W),
+                               stroke("M -24 -14 L 0 6 L 24 -14", C["coral"], 5)],
+                 "inbox button: messages from the game's team")
+    round_button("icon_gift", [rect(-24, -4, 48, 28, 5, fill=W), rect(-28, -16, 56, 14, 5, fill=W),
+                               rect(-4, -16, 8, 40, 0, fill=C["coral"]),
+                               stroke("M 0 -16 C -6 -30 -24 -30 -16 -18 M 0 -16 C 6 -30 24 -30 16 -18", W, 5)],
+                 "gift-code button: redeem a code")
+    sprite("text_field", "ui/text_field.svg", (0, 0, 700, 130),
+           [rect(4, 4, 692, 122, 40, fill=C["panel_border"]), rect(12, 12, 676, 106, 33, fill=WHITE)],
+           "one-line text entry (names, passwords, gift codes); the font writes the value in ink",
+           (700, 130), "canvas")
+    sprite("row_box", "ui/row_box.svg", (0, 0, 800, 120),
+           [rect(0, 0, 800, 120, 36, fill=C["panel_border"]), rect(6, 6, 788, 108, 31, fill=C["cream"])],
+           "a row of a list: leaderboard entries, inbox messages", (800, 120), "canvas")
+    sprite("rank_badge", "ui/rank_badge.svg", (0, 0, 96, 96),
+           [circle(48, 50, 44, fill="#D9D9D9"), circle(48, 46, 44, fill=W)],
+           "leaderboard position box; drawn white and grey so the row's gold, silver or bronze tints it",
+           (96, 96), "canvas", tinted=True)
+
+
 def main():
     board_pieces()
     for skin in range(3):
@@ -629,6 +651,7 @@ def main():
     gifts()
     background()
     widgets()
+    online_widgets()
     out = {
         "about": "Every sprite of the game. size: world units (a board cell is 1 x 1) or canvas units "
                  "(the reference screen is 1080 x 1920). pivot: the sprite's anchor as fractions of its "

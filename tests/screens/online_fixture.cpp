@@ -1,0 +1,140 @@
+#include "tests/screens/online_fixture.h"
+
+#include <chrono>
+#include <fstream>
+#include <random>
+#include <thread>
+
+#include "server/service.h"
+#include "server/sqlite/sqlite_storage.h"
+
+namespace tabby::testing {
+namespace {
+const char* const kOperatorKey = "panels-test-operator";
+}
+
+Operator::Operator(const std::filesystem::path& database) {
+    server::sqlite::SqliteOptions storage;
+    storage.path = database.string();
+    server::ServiceOptions options;
+    options.operator_key = kOperatorKey;
+    service_ = std::make_unique<server::Service>(std::make_unique<server::sqlite::SqliteStorage>(storage), options);
+}
+
+Operator::~Operator() = default;
+
+nlohmann::json Operator::Call(const std::string& path, const std::string& secret, nlohmann::json body) {
+    server::Request request{"POST", path, secret.empty() ? "" : "Bearer " + secret, body.dump(), ""};
+    const server::Response response = service_->Handle(request);
+    EXPECT_EQ(response.status, 200) << path << ": " << response.body;
+    return nlohmann::json::parse(response.body);
+}
+
+Operator::Player Operator::Device(const std::string& deviceId) {
+    const nlohmann::json answer = Call("/v1/login/device", "", {{"title_id", "tabby"}, {"device_id", deviceId}});
+    return {answer.value("player_id", ""), answer.value("session_token", "")};
+}
+
+void Operator::Name(const Player& player, const std::string& displayName) {
+    Call("/v1/account/display-name", player.token, {{"display_name", displayName}});
+}
+
+void Operator::Stars(const Player& player, int stars) {
+    Call("/v1/statistics/update", player.token, {{"name", "Default"}, {"value", stars}});
+}
+
+void Operator::GiftCode(const std::string& code, const std::string& value) {
+    Call("/v1/admin/title-data/set", kOperatorKey, {{"data", {{code, value}}}});
+}
+
+void Operator::Mail(const std::string& playerId, const std::string& messageId, const std::string& content) {
+    Call("/v1/admin/mail/put", kOperatorKey, {{"player_id", playerId}, {"data", {{messageId, content}}}});
+}
+
+std::map<std::string, std::string> Operator::Mailbox(const Player& player) {
+    const nlohmann::json answer = Call("/v1/publisher-data/get", player.token, nlohmann::json::object());
+    std::map<std::string, std::string> mail;
+    const nlohmann::json data = answer.value("data", nlohmann::json::object());
+    for (const auto& [id, entry] : data.items()) {
+        mail[id] = entry.is_object() ? entry.value("value", "") : entry.get<std::string>();
+    }
+    return mail;
+}
+
+void CopyStore(const MemorySettingsStore& from, MemorySettingsStore& to) {
+    for (const auto& [key, value] : from.values()) {
+        std::visit(
+            [&to, &key](const auto& v) {
+                using V = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<V, int>) to.SetInt(key, v);
+                if constexpr (std::is_same_v<V, float>) to.SetFloat(key, v);
+                if constexpr (std::is_same_v<V, std::string>) to.SetString(key, v);
+            },
+            value);
+    }
+}
+
+OnlineGame::OnlineGame(const std::filesystem::path& dir, const MemorySettingsStore* carried)
+    : game([] {
+          ScenarioOptions options;
+          options.online.isAutoLoginDevice = true;
+          return options;
+      }()) {
+    if (carried != nullptr) CopyStore(*carried, game.store);
+    game.runtime.services().Provide<Toast>(&toasts);
+    OnlineOptions options;
+    options.dataDir = dir.string();
+    auto started = OnlinePlatform::Start(game.runtime, options);
+    if (!started) {
+        ADD_FAILURE() << started.error();
+        return;
+    }
+    online = std::move(started).value();
+    game.Start();
+}
+
+OnlineGame::~OnlineGame() {
+    if (online) online->Stop();
+}
+
+bool OnlineGame::WaitFor(const std::function<bool()>& done) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        game.Frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+bool OnlineGame::ToastShown(std::string_view text) const {
+    return std::find(toasts.shown.begin(), toasts.shown.end(), text) != toasts.shown.end();
+}
+
+void OnlineGame::Type(std::string_view text) {
+    game.runtime.input().QueueText(text);
+    game.Frames(1);
+}
+
+void OnlineGame::Erase(int count) {
+    for (int i = 0; i < count; ++i) game.runtime.input().QueueErase();
+    game.Frames(1);
+}
+
+void OnlinePanelsTest::SetUp() {
+    std::random_device entropy;
+    dir_ = std::filesystem::temp_directory_path() / ("tabby-panels-" + std::to_string(entropy()));
+    std::filesystem::create_directories(dir_);
+    UseDevice(kPhone);
+}
+
+void OnlinePanelsTest::TearDown() {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+}
+
+void OnlinePanelsTest::UseDevice(const std::string& deviceId) {
+    std::ofstream(dir_ / "device_id", std::ios::trunc) << deviceId << "\n";
+}
+
+}  // namespace tabby::testing

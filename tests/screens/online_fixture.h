@@ -1,0 +1,89 @@
+#pragma once
+// The headless game online against its own in-process backend in a temporary folder, and
+// the operator's side of that backend (players, gift codes, mail), which the tests use to
+// set the stage before the game opens the database and to look at it after the game ends.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "host/toast.h"
+#include "platform/online/online_platform.h"
+#include "tests/flow/game_scenario.h"
+
+namespace tabby::server {
+class Service;
+}
+
+namespace tabby::testing {
+
+class RecordingToast : public Toast {
+public:
+    void Show(std::string_view text, bool) override { shown.emplace_back(text); }
+    std::vector<std::string> shown;
+};
+
+class Operator {
+public:
+    explicit Operator(const std::filesystem::path& database);
+    ~Operator();
+
+    struct Player {
+        std::string id;
+        std::string token;
+    };
+    // Logs a device in, making its account the first time.
+    Player Device(const std::string& deviceId);
+    void Name(const Player& player, const std::string& displayName);
+    void Stars(const Player& player, int stars);
+    void GiftCode(const std::string& code, const std::string& value);
+    void Mail(const std::string& playerId, const std::string& messageId, const std::string& content);
+    // The player's mailbox as the backend holds it: message id -> content.
+    std::map<std::string, std::string> Mailbox(const Player& player);
+
+private:
+    nlohmann::json Call(const std::string& path, const std::string& secret, nlohmann::json body);
+    std::unique_ptr<server::Service> service_;
+};
+
+// Every value of `from` into `to`.
+void CopyStore(const MemorySettingsStore& from, MemorySettingsStore& to);
+
+class OnlineGame {
+public:
+    // The game on the data folder `dir`, its store starting from `carried` (what survived).
+    explicit OnlineGame(const std::filesystem::path& dir, const MemorySettingsStore* carried = nullptr);
+    ~OnlineGame();
+
+    // Runs frames until `done` holds, for at most a few seconds of real time; false if it never did.
+    bool WaitFor(const std::function<bool()>& done);
+    bool ToastShown(std::string_view text) const;
+    void Type(std::string_view text);
+    void Erase(int count);
+
+    // The services outlive the runtime, whose teardown may still call them.
+    RecordingToast toasts;
+    std::unique_ptr<OnlinePlatform> online;
+    GameScenario game;
+};
+
+class OnlinePanelsTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    std::filesystem::path Database() const { return dir_ / "server.sqlite"; }
+    // The device id the game will use, written where the game keeps it.
+    void UseDevice(const std::string& deviceId);
+
+    std::filesystem::path dir_;
+};
+
+// Device ids as the game writes them: 32 lowercase hex digits.
+inline const std::string kPhone = "0123456789abcdef0123456789abcdef";
+inline const std::string kTablet = "fedcba9876543210fedcba9876543210";
+
+}  // namespace tabby::testing
