@@ -8,7 +8,7 @@
 
 #include "host/math.h"
 #include "host/sprite_renderer.h"
-#include "platform/sdl/letterbox.h"
+#include "platform/draw/letterbox.h"
 #include "platform/sdl/raster_settler.h"
 
 namespace tabby {

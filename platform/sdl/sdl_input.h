@@ -7,7 +7,7 @@
 #include <SDL.h>
 
 #include "host/input.h"
-#include "platform/sdl/letterbox.h"
+#include "platform/draw/letterbox.h"
 
 namespace tabby {
 

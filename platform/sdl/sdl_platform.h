@@ -9,7 +9,7 @@
 
 #include "common/result.h"
 #include "host/runtime.h"
-#include "platform/sdl/letterbox.h"
+#include "platform/draw/letterbox.h"
 #include "platform/sdl/sdl_audio_backend.h"
 #include "platform/sdl/sdl_handles.h"
 #include "platform/sdl/sdl_input.h"

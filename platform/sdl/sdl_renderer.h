@@ -14,7 +14,7 @@
 #include "host/screen_mapping.h"
 #include "host/ui_rect.h"
 #include "platform/draw/scene_walk.h"
-#include "platform/sdl/letterbox.h"
+#include "platform/draw/letterbox.h"
 #include "platform/sdl/sprite_cache.h"
 #include "platform/sdl/text_cache.h"
 

@@ -18,7 +18,7 @@
 #include "platform/sdl/sdl_handles.h"
 #include "platform/sdl/raster_disk_cache.h"
 #include "platform/sdl/raster_settler.h"
-#include "platform/sdl/sprite_manifest.h"
+#include "platform/draw/sprite_manifest.h"
 #include "platform/sdl/surface_turning.h"
 
 namespace tabby {

@@ -1,4 +1,4 @@
-#include "platform/sdl/letterbox.h"
+#include "platform/draw/letterbox.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/sprite_manifest.h"
+#include "platform/draw/sprite_manifest.h"
 
 #include <filesystem>
 #include <fstream>
