@@ -12,17 +12,32 @@ namespace {
 constexpr int kOn = 1;
 
 void ShowSwitch(Transform* look, bool on) {
-    if (look == nullptr) return;
     look->GetChild(1)->gameObject()->SetActive(on);
     look->GetChild(0)->gameObject()->SetActive(!on);
 }
 }  // namespace
 
-void ManagerMusic::OnCreate() { Instance.Claim(this); }
+// A scene that leaves a reference unset gets an error naming it, and no music controller.
+void ManagerMusic::OnCreate() {
+    RequireReferences("ManagerMusic", References());
+    Instance.Claim(this);
+}
 
 void ManagerMusic::OnDestroy() { Instance.Release(this); }
 
+std::vector<AuthoredReference> ManagerMusic::References() const {
+    std::vector<AuthoredReference> references{
+        {"transSound", transSound},     {"transMusic", transMusic},           {"btnSoundGamePlay", btnSoundGamePlay},
+        {"btnMusicGamePlay", btnMusicGamePlay}, {"backGround", backGround}, {"buttonSound", buttonSound},
+        {"backGroundGamePlay", backGroundGamePlay}, {"perfectSound", perfectSound}, {"winSound", winSound},
+        {"giftOpenSound", giftOpenSound}, {"goSound", goSound}};
+    if (catMove.empty()) references.push_back({"catMove[]", nullptr});
+    for (const AudioSource* step : catMove) references.push_back({"catMove[]", step});
+    return references;
+}
+
 void ManagerMusic::OnFirstActive() {
+    if (Instance != this) return;  // not wired
     SettingsStore& store = runtime().services().Get<SettingsStore>();
     for (const char* key : {kMusicKey, kSoundKey}) {
         if (!store.HasKey(key)) {
@@ -38,14 +53,13 @@ void ManagerMusic::OnFirstActive() {
     }
     isSound = store.GetInt(kSoundKey) == kOn;
     SetIgSound(isSound);
-    if (btnSoundGamePlay) btnSoundGamePlay->onClick().AddListener([this] { SetSound(); });
-    if (btnMusicGamePlay) btnMusicGamePlay->onClick().AddListener([this] { SetMusic(); });
+    btnSoundGamePlay->onClick().AddListener([this] { SetSound(); });
+    btnMusicGamePlay->onClick().AddListener([this] { SetMusic(); });
 }
 
 bool ManagerMusic::musicOn() const { return runtime().services().Get<SettingsStore>().GetInt(kMusicKey) == kOn; }
 
 void ManagerMusic::PlayMusic(AudioSource* track, bool isPlay) {
-    if (track == nullptr) return;
     if (!isPlay) {
         track->Stop();
     } else if (musicOn()) {
@@ -77,8 +91,7 @@ void ManagerMusic::SetMusic() {
     }
     store.SetInt(kMusicKey, kOn);
     store.Flush();
-    const ManagerCanvas* canvas = ManagerCanvas::Instance;
-    if (canvas && canvas->objGamePlay && canvas->objGamePlay->activeInHierarchy()) {
+    if (ManagerCanvas::Instance.Required("ManagerCanvas").objGamePlay->activeInHierarchy()) {
         BackGroundGamePlay(true);
     } else {
         BackGround(true);
@@ -90,7 +103,7 @@ void ManagerMusic::SetIgSound(bool enb) { ShowSwitch(transSound, enb); }
 void ManagerMusic::SetIgMusic(bool enb) { ShowSwitch(transMusic, enb); }
 
 void ManagerMusic::PlayEffect(AudioSource* effect) {
-    if (isSound && effect) effect->Play();
+    if (isSound) effect->Play();
 }
 
 void ManagerMusic::ButtonSound() { PlayEffect(buttonSound); }
@@ -100,7 +113,7 @@ void ManagerMusic::GiftOpenSound() { PlayEffect(giftOpenSound); }
 void ManagerMusic::GoSound() { PlayEffect(goSound); }
 
 void ManagerMusic::CatMove() {
-    if (!isSound || catMove.empty()) return;
+    if (!isSound) return;
     int next = indexCatMoveSound + 1;
     if (next >= static_cast<int>(catMove.size())) next = 0;
     indexCatMoveSound = next;

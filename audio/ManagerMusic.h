@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "host/authored_lookup.h"
 #include "host/component.h"
 #include "host/single_instance.h"
 
@@ -45,6 +46,9 @@ public:
     void WinSound();
     void GiftOpenSound();
     void GoSound();
+
+    // Every reference field the scene has to wire, by name (checked when it is created).
+    std::vector<AuthoredReference> References() const;
 
 protected:
     void OnCreate() override;

@@ -4,7 +4,7 @@
 
 #include "board/Hint.h"
 #include "board/cell_visual.h"
-#include "board/scene_lookup.h"
+#include "host/authored_lookup.h"
 #include "common/hint_string.h"
 #include "flow/ManagerCanvas.h"
 #include "host/random_source.h"
@@ -60,7 +60,7 @@ void Manager::LoadLevel(int index) {
 void Manager::NextLevel() {
     ManagerCanvas& canvas = ManagerCanvas::Instance.Required("ManagerCanvas");
     ShowSkin(NextSkin());
-    RequiredInstance(canvas.managerShop, "ManagerCanvas.managerShop").CheckRewardVideo();
+    RequiredField(canvas.managerShop, "ManagerCanvas.managerShop").CheckRewardVideo();
     indexHint = 0;
     PaidMovesKept(chooseLevel);  // the level just won: its paid moves are done with
     chooseLevel += 1;

@@ -5,7 +5,7 @@
 
 #include "board/Manager.h"
 #include "board/cell_visual.h"
-#include "board/scene_lookup.h"
+#include "host/authored_lookup.h"
 #include "host/animator.h"
 #include "host/random_source.h"
 #include "host/runtime.h"

@@ -4,7 +4,7 @@
 
 #include "board/Manager.h"
 #include "board/cell_visual.h"
-#include "board/scene_lookup.h"
+#include "host/authored_lookup.h"
 #include "host/sprite_renderer.h"
 
 namespace tabby {

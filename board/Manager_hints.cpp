@@ -6,7 +6,7 @@
 
 #include "board/Manager.h"
 #include "board/cell_visual.h"
-#include "board/scene_lookup.h"
+#include "host/authored_lookup.h"
 #include "common/level_numbering.h"
 #include "common/progress_keys.h"
 #include "flow/ManagerCanvas.h"

@@ -3,7 +3,7 @@
 #include "audio/ManagerMusic.h"
 #include "board/Manager.h"
 #include "board/cell_visual.h"
-#include "board/scene_lookup.h"
+#include "host/authored_lookup.h"
 #include "flow/ManagerCanvas.h"
 
 namespace tabby {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/authored_lookup.h"
 #include "host/component.h"
 #include "host/single_instance.h"
 #include "host/remote_settings.h"
@@ -146,6 +147,8 @@ public:
     void OpenRatting();
     // A fade between screens is under way.
     bool IsFading() const;
+    // Every reference field the scene has to wire, by name (checked when it is created).
+    std::vector<AuthoredReference> References() const;
 
     // --- navigation ---
     void MenuGame();
@@ -201,7 +204,7 @@ private:
     void StoreCoins(int value);
     std::vector<GameObject*>& PackList(int pack);
     const std::string& MenuName(int pack) const;
-    Perfect* banner() const;
+    Perfect& banner() const;
     void PlayBanner(int key);
     Routine NextLevelNextFrame();
     void RecordStarTotal();

@@ -9,7 +9,7 @@
 #include "flow/progress.h"
 #include "host/camera.h"
 #include "host/runtime.h"
-#include "flow/authored_objects.h"
+#include "host/authored_lookup.h"
 #include "host/ui_graphics.h"
 
 namespace tabby {
@@ -21,6 +21,8 @@ constexpr int kSolvedMark = 1;
 constexpr int kLabel = 2;
 constexpr int kLockOverlay = 3;
 constexpr int kNumberText = 4;
+
+Text& LabelOf(GameObject* button, int child) { return RequiredComponent<Text>(ChildObject(button, child), "Text"); }
 
 }  // namespace
 
@@ -46,7 +48,6 @@ void ManagerCanvas::SetAddList() {
     Transform* roots[] = {transLevel1, transLevel2, transLevel3, transLevel4};
     for (int pack = 1; pack <= kPackCount; ++pack) {
         Transform* root = roots[pack - 1];
-        if (root == nullptr) continue;
         std::vector<GameObject*>& list = PackList(pack);
         for (int page = 0; page < root->childCount(); ++page) {
             Transform* rows = root->GetChild(page);
@@ -65,26 +66,26 @@ void ManagerCanvas::SetAddList() {
 void ManagerCanvas::SetLevelIndex() {
     for (int pack = 1; pack <= kPackCount; ++pack) {
         const std::vector<GameObject*>& list = PackList(pack);
-        for (std::size_t p = 0; p < list.size(); ++p) SetText(ChildText(list[p], kLabel), LevelLabel(static_cast<int>(p) + 1));
+        for (std::size_t p = 0; p < list.size(); ++p) LabelOf(list[p], kLabel).text = LevelLabel(static_cast<int>(p) + 1);
     }
-    for (std::size_t n = 0; n < Level.size(); ++n) SetText(ChildText(Level[n], kNumberText), std::to_string(n + 1));
+    for (std::size_t n = 0; n < Level.size(); ++n) LabelOf(Level[n], kNumberText).text = std::to_string(n + 1);
 }
 
 void ManagerCanvas::SetTextMenu() {
     Text* texts[] = {textMenu1, textMenu2, textMenu3, textMenu4};
-    for (int pack = 1; pack <= kPackCount; ++pack) SetText(texts[pack - 1], MenuName(pack));
+    for (int pack = 1; pack <= kPackCount; ++pack) texts[pack - 1]->text = MenuName(pack);
 }
 
 void ManagerCanvas::SetStarMenu() {
     Text* texts[] = {textStarMenu1, textStarMenu2, textStarMenu3, textStarMenu4};
     for (int pack = 1; pack <= kPackCount; ++pack) {
-        SetText(texts[pack - 1], std::to_string(Progress::SolvedCount(store(), pack)) + "/60");
+        texts[pack - 1]->text = std::to_string(Progress::SolvedCount(store(), pack)) + "/60";
     }
 }
 
 void ManagerCanvas::MathAmountStar() {
     indexAmountStar = Progress::StarTotal(store());
-    SetText(amoutStar, std::to_string(indexAmountStar));
+    amoutStar->text = std::to_string(indexAmountStar);
 }
 
 void ManagerCanvas::SetUnLockLevel() {
@@ -94,15 +95,15 @@ void ManagerCanvas::SetUnLockLevel() {
         // A level solved since the list was last set loses its current frame: one current
         // level per list, the player's next one.
         for (std::size_t p = 0; p < solved && p < list.size(); ++p) {
-            Child(list[p], kLockOverlay)->SetActive(false);
-            Child(list[p], kSolvedMark)->SetActive(true);
-            Child(list[p], kCurrentMark)->SetActive(false);
+            ChildObject(list[p], kLockOverlay)->SetActive(false);
+            ChildObject(list[p], kSolvedMark)->SetActive(true);
+            ChildObject(list[p], kCurrentMark)->SetActive(false);
         }
         if (solved < list.size()) {
             GameObject* next = list[solved];
-            Child(next, kLockOverlay)->SetActive(false);
-            Child(next, kSolvedMark)->SetActive(false);
-            Child(next, kCurrentMark)->SetActive(true);
+            ChildObject(next, kLockOverlay)->SetActive(false);
+            ChildObject(next, kSolvedMark)->SetActive(false);
+            ChildObject(next, kCurrentMark)->SetActive(true);
         }
     }
     // The marker is a child of the lock overlay, so only locked levels show it.
@@ -110,7 +111,7 @@ void ManagerCanvas::SetUnLockLevel() {
         for (int pack = 1; pack <= kPackCount; ++pack) {
             const std::vector<GameObject*>& list = PackList(pack);
             if (static_cast<std::size_t>(position) < list.size()) {
-                Child(Child(list[static_cast<std::size_t>(position)], kLockOverlay), 0)->SetActive(true);
+                ChildObject(ChildObject(list[static_cast<std::size_t>(position)], kLockOverlay), 0)->SetActive(true);
             }
         }
     }
@@ -118,20 +119,20 @@ void ManagerCanvas::SetUnLockLevel() {
 
 void ManagerCanvas::MenuPackGame(int index) {
     if (index < 1 || index > kPackCount) return;
-    SetText(textLevel, MenuName(index));
+    textLevel->text = MenuName(index);
     StartFade(index == 1 ? PanelEffect::kPack1 : -index);
 }
 
 void ManagerCanvas::MenuPackControl(int code) {
-    SetActive(objMenu, false);
-    SetActive(objLevel, true);
+    objMenu->SetActive(false);
+    objLevel->SetActive(true);
     int pack = code == PanelEffect::kPack1 ? 1 : (code <= -2 && code >= -kPackCount ? -code : 0);
     if (pack != 0) ShowLevelList(pack);
 }
 
 void ManagerCanvas::ShowLevelList(int pack) {
     std::size_t at = static_cast<std::size_t>(pack - 1);
-    if (at < objLevels.size()) SetActive(objLevels[at], true);
+    if (at < objLevels.size()) objLevels[at]->SetActive(true);
 }
 
 void ManagerCanvas::LoadLevel(Text* text) {
@@ -152,9 +153,9 @@ void ManagerCanvas::LoadLevel(Text* text) {
 }
 
 void ManagerCanvas::LoadLevelControl() {
-    for (GameObject* list : objLevels) SetActive(list, false);
-    SetActive(objLevel, false);
-    SetActive(objGamePlay, true);
+    for (GameObject* list : objLevels) list->SetActive(false);
+    objLevel->SetActive(false);
+    objGamePlay->SetActive(true);
     StartLevel(indexLevel);
 }
 
@@ -162,13 +163,13 @@ void ManagerCanvas::LoadLevelControl() {
 void ManagerCanvas::StartLevel(int index) {
     ScheduleGoFly();
     lockControl = false;
-    if (Manager::Instance) Manager::Instance->LoadLevel(index);
+    Manager::Instance.Required("Manager").LoadLevel(index);
 }
 
 void ManagerCanvas::PlayNow() { StartFade(PanelEffect::kPlayNow); }
 
 void ManagerCanvas::PlayNowControl() {
-    SetActive(objStart, false);
+    objStart->SetActive(false);
     ScheduleGoFly();
     lockControl = false;
     LoadLevel(ChooseLevelPlayNow());
@@ -181,32 +182,32 @@ int ManagerCanvas::ChooseLevelPlayNow() {
 
 void ManagerCanvas::LoadLevel(int index) {
     indexLevel = index;
-    SetActive(objGamePlay, true);
+    objGamePlay->SetActive(true);
     StartLevel(indexLevel);
 }
 
 void ManagerCanvas::SetTextGamePlay(int level) {
-    if (auto title = LevelTitle(level)) SetText(namelevelGamePlaytext, *title);
+    if (auto title = LevelTitle(level)) namelevelGamePlaytext->text = *title;
 }
 
 void ManagerCanvas::IntroLevel(int level) {
     switch (level) {
         case -1:
-            SetActive(objIntroLevel1, false);
-            SetActive(objIntroLevel2, false);
+            objIntroLevel1->SetActive(false);
+            objIntroLevel2->SetActive(false);
             break;
-        case 1: SetActive(objIntroLevel1, true); break;
-        case 2: SetActive(objIntroLevel2, true); break;
+        case 1: objIntroLevel1->SetActive(true); break;
+        case 2: objIntroLevel2->SetActive(true); break;
         default: break;
     }
 }
 
 void ManagerCanvas::EnbCameraSize() {
-    if (mainCamera) mainCamera->orthographicSize = CameraSizeForLevel(indexLevel);
+    mainCamera->orthographicSize = CameraSizeForLevel(indexLevel);
 }
 
 void ManagerCanvas::DisCameraSize() {
-    if (mainCamera) mainCamera->orthographicSize = kMenuCameraSize;
+    mainCamera->orthographicSize = kMenuCameraSize;
 }
 
 }  // namespace tabby

@@ -2,7 +2,8 @@
 #include "board/Manager.h"
 #include "flow/ManagerCanvas.h"
 #include "flow/PanelEffect.h"
-#include "flow/authored_objects.h"
+#include "host/authored_lookup.h"
+#include "host/ui_graphics.h"
 #include "host/runtime.h"
 
 namespace tabby {
@@ -10,23 +11,23 @@ namespace tabby {
 void ManagerCanvas::MenuGame() { StartFade(PanelEffect::kMenu); }
 
 void ManagerCanvas::MenuControl() {
-    SetActive(objStart, false);
-    SetActive(objMenu, true);
+    objStart->SetActive(false);
+    objMenu->SetActive(true);
 }
 
 void ManagerCanvas::BackMenuPackGame() { StartFade(PanelEffect::kBackMenuPack); }
 
 void ManagerCanvas::BackMenuPackControl() {
-    SetActive(objStart, true);
-    SetActive(objMenu, false);
+    objStart->SetActive(true);
+    objMenu->SetActive(false);
 }
 
 void ManagerCanvas::BackLevelGame() { StartFade(PanelEffect::kBackLevel); }
 
 void ManagerCanvas::BackLevelControl() {
-    SetActive(objMenu, true);
-    for (GameObject* list : objLevels) SetActive(list, false);
-    SetActive(objLevel, false);
+    objMenu->SetActive(true);
+    for (GameObject* list : objLevels) list->SetActive(false);
+    objLevel->SetActive(false);
 }
 
 // Time runs again before the fade starts, so the fade plays even when leaving from pause.
@@ -37,39 +38,38 @@ void ManagerCanvas::BackLevelGameFromGamePlay() {
 
 void ManagerCanvas::BackLevelControlFromGamePlay() {
     EndPlayScreenSequences();
-    SetActive(objGamePlay, false);
+    objGamePlay->SetActive(false);
     SetDisPause();
-    SetActive(objWin, false);
-    if (Manager::Instance) {
-        Manager::Instance->SetDisLevel();
-        Manager::Instance->SetCatBody(1);
-    }
+    objWin->SetActive(false);
+    Manager& board = Manager::Instance.Required("Manager");
+    board.SetDisLevel();
+    board.SetCatBody(1);
     int pack = indexLevel <= 60 ? 1 : indexLevel <= 120 ? 2 : indexLevel > 180 ? 4 : 3;
-    SetText(textLevel, MenuName(pack));
+    textLevel->text = MenuName(pack);
     ShowLevelList(pack);
-    SetActive(objLevel, true);
+    objLevel->SetActive(true);
 }
 
 void ManagerCanvas::SetOpenPause(bool isGamePlay) {
     SetTimeScale(0);
-    SetActive(objPauseGamePlay, false);
-    SetActive(objPauseStartGame, false);
+    objPauseGamePlay->SetActive(false);
+    objPauseStartGame->SetActive(false);
     if (isGamePlay) {
         StartCoroutine(ShowPauseContentNextFrame());
     } else {
-        SetActive(objPauseStartGame, true);
+        objPauseStartGame->SetActive(true);
     }
-    SetActive(objPause, true);
+    objPause->SetActive(true);
 }
 
 Routine ManagerCanvas::ShowPauseContentNextFrame() {
     co_await NextFrame{};
-    SetActive(objPauseGamePlay, true);
+    objPauseGamePlay->SetActive(true);
 }
 
 void ManagerCanvas::SetDisPause() {
     SetTimeScale(1);
-    SetActive(objPause, false);
+    objPause->SetActive(false);
 }
 
 void ManagerCanvas::BtnReload() {

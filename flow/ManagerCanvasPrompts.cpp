@@ -3,7 +3,8 @@
 #include "common/progress_keys.h"
 #include "flow/ManagerCanvas.h"
 #include "flow/progress.h"
-#include "flow/authored_objects.h"
+#include "host/authored_lookup.h"
+#include "host/ui_graphics.h"
 #include "host/runtime.h"
 #include "services/FBAPI.h"
 
@@ -16,7 +17,7 @@ constexpr float kAfterRatingDelay = 1;
 
 void ManagerCanvas::LaterRatting() {
     Invoke(kAfterRatingCall, kAfterRatingDelay, [this] { DelayAfterPanelRatting(); });
-    SetActive(objRatting, false);
+    objRatting->SetActive(false);
 }
 
 void ManagerCanvas::OkRattingPanel() {
@@ -25,29 +26,29 @@ void ManagerCanvas::OkRattingPanel() {
     PostEvent("_OkRate");
     BtnRating();
     Invoke(kAfterRatingCall, kAfterRatingDelay, [this] { DelayAfterPanelRatting(); });
-    SetActive(objRatting, false);
+    objRatting->SetActive(false);
 }
 
 void ManagerCanvas::DelayAfterPanelRatting() {
-    if (ManagerMusic::Instance) ManagerMusic::Instance->WinSound();
-    SetActive(objWin, true);
+    ManagerMusic::Instance.Required("ManagerMusic").WinSound();
+    objWin->SetActive(true);
 }
 
 void ManagerCanvas::BtnRating() {
     PostEvent("_BtnRating");
-    if (FBAPI::Instance) FBAPI::Instance->Ratting();
+    FBAPI::Instance.Required("FBAPI").Ratting();
 }
 
 void ManagerCanvas::BtnShareFacebook() {
     PostEvent("_ShareFacebook");
-    if (FBAPI::Instance) FBAPI::Instance->OnClickShare();
+    FBAPI::Instance.Required("FBAPI").OnClickShare();
 }
 
 void ManagerCanvas::BtnLeaderBroad() { PostEvent("_LeaderBroad"); }
 
-void ManagerCanvas::OpenLeave() { SetActive(objLeave, true); }
+void ManagerCanvas::OpenLeave() { objLeave->SetActive(true); }
 
-void ManagerCanvas::Close_Stay_Leave() { SetActive(objLeave, false); }
+void ManagerCanvas::Close_Stay_Leave() { objLeave->SetActive(false); }
 
 // Every progress write has been saved already; nothing more to do before ending.
 void ManagerCanvas::QuitLeave() { runtime().RequestQuit(); }

@@ -1,7 +1,8 @@
 // ManagerCanvas: the coin counter, the shop panel and the remote cool-down.
 #include "common/progress_keys.h"
 #include "flow/ManagerCanvas.h"
-#include "flow/authored_objects.h"
+#include "host/authored_lookup.h"
+#include "host/ui_graphics.h"
 #include "host/animator.h"
 #include "host/random_source.h"
 #include "host/runtime.h"
@@ -15,7 +16,7 @@ constexpr const char* kTimeRewardKey = "timeReward";
 constexpr int kShopVariants = 3;
 }  // namespace
 
-void ManagerCanvas::SetTextHint() { SetText(textHint, std::to_string(store().GetInt(ProgressKeys::kHint))); }
+void ManagerCanvas::SetTextHint() { textHint->text = std::to_string(store().GetInt(ProgressKeys::kHint)); }
 
 // Stored and saved first, then shown as read back, so the display never runs ahead of it.
 void ManagerCanvas::StoreCoins(int value) {
@@ -29,30 +30,28 @@ void ManagerCanvas::SetTextHint(int minus) { StoreCoins(store().GetInt(ProgressK
 void ManagerCanvas::SetTextHintPlus(int plus) { StoreCoins(plus + store().GetInt(ProgressKeys::kHint, 0)); }
 
 void ManagerCanvas::EnbShop() {
-    if (objShopPanel == nullptr || objShopPanel->activeInHierarchy()) return;
+    if (objShopPanel->activeInHierarchy()) return;
     indexRandomShop = runtime().services().Get<RandomSource>().Range(1, kShopVariants + 1);
     objShopPanel->SetActive(true);
     // After the activation, which resets the animator's parameters.
-    if (animShop) animShop->SetInteger("Int", indexRandomShop);
+    animShop->SetInteger("Int", indexRandomShop);
     SetTimeScale(0);
 }
 
 void ManagerCanvas::OutShop() {
-    if (animShop == nullptr) return;
     animShop->SetInteger("Int", 0);
     animShop->SetTrigger("Out");
 }
 
 void ManagerCanvas::DisShop() {
     SetTimeScale(1);
-    SetActive(objShopPanel, false);
+    objShopPanel->SetActive(false);
 }
 
 void ManagerCanvas::HandleRemoteSettingsUpdate() {
-    ManagerShop* shop = ManagerShop::Instance;
-    if (shop == nullptr) return;
-    shop->timerReward = remoteSettings_ ? remoteSettings_->GetFloat(kTimeRewardKey, shop->defaultTimerReward)
-                                        : shop->defaultTimerReward;
+    ManagerShop& shop = *managerShop;
+    shop.timerReward = remoteSettings_ ? remoteSettings_->GetFloat(kTimeRewardKey, shop.defaultTimerReward)
+                                       : shop.defaultTimerReward;
 }
 
 }  // namespace tabby

@@ -8,7 +8,8 @@
 #include "flow/Perfect.h"
 #include "flow/gift_meter.h"
 #include "flow/progress.h"
-#include "flow/authored_objects.h"
+#include "host/authored_lookup.h"
+#include "host/ui_graphics.h"
 #include "host/runtime.h"
 #include "host/settings_store.h"
 #include "online/MyConstants.h"
@@ -37,9 +38,9 @@ void ManagerCanvas::WinPanel() {
         int j = n - kLevelsPerPack * (pack - 1);
         if (j > Progress::SolvedCount(store(), pack)) Progress::WriteAndSave(store(), ProgressKeys::SolvedCountKey(pack), j);
     }
-    SetPercentGift(Manager::Instance ? Manager::Instance->chooseLevel : indexLevel);
+    SetPercentGift(Manager::Instance.Required("Manager").chooseLevel);
     lockControl = true;
-    if (managerShop) managerShop->CheckRewardVideo();
+    managerShop->CheckRewardVideo();
     starTotalPending_ = true;
     Invoke(kPerfectCall, kPerfectDelay, [this] { DelayPerfect(); });
 }
@@ -55,7 +56,7 @@ void ManagerCanvas::SetPercentGift(int index) {
     int solved = std::clamp(store().GetInt(stringLevelSave), 0, kLevelsPerPack);
     auto fraction = GiftMeterFraction(solved);
     if (fraction) percentCurrent = GiftMeterPercent(*fraction);
-    SetText(textPercentGift, PercentText(percentCurrent));
+    textPercentGift->text = PercentText(percentCurrent);
 }
 
 void ManagerCanvas::SetCheckGift(int index, int indexL) {
@@ -74,39 +75,38 @@ void ManagerCanvas::SetCheckGift(int index, int indexL) {
 
 void ManagerCanvas::SetOpenGift() {
     lockNextBtn = true;
-    SetActive(objGiftTextNotOpen, false);
-    SetActive(objGiftOpen, true);
-    SetActive(blurNext, true);
+    objGiftTextNotOpen->SetActive(false);
+    objGiftOpen->SetActive(true);
+    blurNext->SetActive(true);
 }
 
 void ManagerCanvas::SetCloseGift() {
     if (!isRecived) return;
     lockNextBtn = false;
     isNotPercent = false;
-    SetActive(blurNext, false);
-    SetActive(objGiftOpen, false);
-    SetText(textPercentGift, "0%");
-    SetActive(objGiftTextNotOpen, true);
+    blurNext->SetActive(false);
+    objGiftOpen->SetActive(false);
+    textPercentGift->text = "0%";
+    objGiftTextNotOpen->SetActive(true);
 }
 
 void ManagerCanvas::DelayPerfect() { SetPerfectFly(); }
 
-Perfect* ManagerCanvas::banner() const { return objGoPerfect ? objGoPerfect->GetComponent<Perfect>() : nullptr; }
+Perfect& ManagerCanvas::banner() const { return RequiredComponent<Perfect>(objGoPerfect, "Perfect"); }
 
 // Hiding and showing the banner again restarts its animation with the chosen graphic.
 void ManagerCanvas::PlayBanner(int key) {
-    if (objGoPerfect == nullptr) return;
     objGoPerfect->SetActive(false);
-    GameObject* graphics = Child(objGoPerfect, 0);
-    Child(graphics, kPerfectGraphic)->SetActive(key == Perfect::kPerfect);
-    Child(graphics, kGoGraphic)->SetActive(key != Perfect::kPerfect);
-    if (Perfect* perfect = banner()) perfect->indexKey = key;
+    GameObject* graphics = ChildObject(objGoPerfect, 0);
+    ChildObject(graphics, kPerfectGraphic)->SetActive(key == Perfect::kPerfect);
+    ChildObject(graphics, kGoGraphic)->SetActive(key != Perfect::kPerfect);
+    banner().indexKey = key;
     objGoPerfect->SetActive(true);
 }
 
 void ManagerCanvas::SetPerfectFly() {
     PlayBanner(Perfect::kPerfect);
-    if (ManagerMusic::Instance) ManagerMusic::Instance->PerfectSound();
+    ManagerMusic::Instance.Required("ManagerMusic").PerfectSound();
 }
 
 void ManagerCanvas::RecordStarTotal() {
@@ -127,8 +127,8 @@ void ManagerCanvas::EndPerfectFly() {
         OpenRatting();
         return;
     }
-    if (ManagerMusic::Instance) ManagerMusic::Instance->WinSound();
-    SetActive(objWin, true);
+    ManagerMusic::Instance.Required("ManagerMusic").WinSound();
+    objWin->SetActive(true);
 }
 
 // One press starts one level: a second press (a tap and the back key in the same frame)
@@ -147,8 +147,8 @@ Routine ManagerCanvas::NextLevelNextFrame() {
         BackLevelGameFromGamePlay();
         co_return;
     }
-    SetActive(objWin, false);
-    if (Manager::Instance) Manager::Instance->NextLevel();
+    objWin->SetActive(false);
+    Manager::Instance.Required("Manager").NextLevel();
 }
 
 // What the win sequence and the level start still had to show belongs to the play screen:
@@ -159,7 +159,7 @@ void ManagerCanvas::EndPlayScreenSequences() {
     CancelInvoke(kAfterRatingCall);
     if (nextLevelRoutine_ != 0) StopCoroutine(nextLevelRoutine_);
     nextLevelRoutine_ = 0;
-    SetActive(objGoPerfect, false);  // a banner under way would end in the win panel
+    objGoPerfect->SetActive(false);  // a banner under way would end in the win panel
     // The record of the win is kept even when its banner was cut short.
     if (starTotalPending_) RecordStarTotal();
 }
@@ -173,6 +173,6 @@ void ManagerCanvas::SetNextLevel() {
     SetGoFly();
 }
 
-void ManagerCanvas::OpenRatting() { SetActive(objRatting, true); }
+void ManagerCanvas::OpenRatting() { objRatting->SetActive(true); }
 
 }  // namespace tabby

@@ -11,7 +11,9 @@
 
 namespace tabby {
 
+// A scene that leaves a reference unset gets an error naming it, and no wallet.
 void ManagerShop::OnCreate() {
+    RequireReferences("ManagerShop", References());
     Instance.Claim(this);
     timerReward = defaultTimerReward;
     rewardCallback_ = [](bool rewarded) {
@@ -23,15 +25,21 @@ void ManagerShop::OnCreate() {
 
 void ManagerShop::OnDestroy() { Instance.Release(this); }
 
+std::vector<AuthoredReference> ManagerShop::References() const {
+    return {{"btnOkRecive", btnOkRecive},       {"btnRewardCoin", btnRewardCoin},       {"objRecivePanel", objRecivePanel},
+            {"objNotAds", objNotAds},           {"reciveTextNotAds", reciveTextNotAds}, {"blurRewardVideo", blurRewardVideo}};
+}
+
 void ManagerShop::OnFirstActive() {
-    if (btnOkRecive) btnOkRecive->onClick().AddListener([this] { OkRecive(); });
-    if (btnRewardCoin) btnRewardCoin->onClick().AddListener([this] { RewardVideo(); });
+    if (Instance != this) return;  // not wired
+    btnOkRecive->onClick().AddListener([this] { OkRecive(); });
+    btnRewardCoin->onClick().AddListener([this] { RewardVideo(); });
     currentBegin = currentDate = Now();
 }
 
 // The blocker's own flag is the offer's state: it sits on the shop panel, which is closed
 // whenever a level is won, and the check must still see the offer as closed then.
-bool ManagerShop::offerClosed() const { return blurRewardVideo != nullptr && blurRewardVideo->activeSelf(); }
+bool ManagerShop::offerClosed() const { return blurRewardVideo->activeSelf(); }
 
 std::int64_t ManagerShop::Now() const { return runtime().services().Get<WallClock>().NowTicks(); }
 
@@ -41,17 +49,15 @@ void ManagerShop::RewardVideo() {
 }
 
 void ManagerShop::ReciveCoin(int amount) {
-    if (objNotAds) objNotAds->SetActive(false);
-    if (ManagerCanvas::Instance) ManagerCanvas::Instance->SetTextHintPlus(amount);
-    if (objNotAds) objNotAds->SetActive(true);
-    if (reciveTextNotAds) {
-        reciveTextNotAds->text = "You got " + std::to_string(amount) + (amount == 1 ? " coin" : " coins");
-    }
-    if (objRecivePanel) objRecivePanel->SetActive(true);
+    objNotAds->SetActive(false);
+    ManagerCanvas::Instance.Required("ManagerCanvas").SetTextHintPlus(amount);
+    objNotAds->SetActive(true);
+    reciveTextNotAds->text = "You got " + std::to_string(amount) + (amount == 1 ? " coin" : " coins");
+    objRecivePanel->SetActive(true);
 }
 
 void ManagerShop::OkRecive() {
-    if (objRecivePanel) objRecivePanel->SetActive(false);
+    objRecivePanel->SetActive(false);
 }
 
 void ManagerShop::CheckRewardVideo() {
@@ -65,11 +71,11 @@ void ManagerShop::CheckRewardVideo() {
 }
 
 void ManagerShop::DisIgRewardVideo() {
-    if (blurRewardVideo) blurRewardVideo->SetActive(true);
+    blurRewardVideo->SetActive(true);
 }
 
 void ManagerShop::EnbIgRewardVideo() {
-    if (blurRewardVideo) blurRewardVideo->SetActive(false);
+    blurRewardVideo->SetActive(false);
 }
 
 void ManagerShop::RewardVideoSuscess() {

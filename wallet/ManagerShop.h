@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "host/authored_lookup.h"
 #include "host/component.h"
 #include "host/single_instance.h"
 
@@ -37,6 +38,9 @@ public:
     void CheckRewardVideo();
     void DisIgRewardVideo();
     void RewardVideoSuscess();
+
+    // Every reference field the scene has to wire, by name (checked when it is created).
+    std::vector<AuthoredReference> References() const;
 
 protected:
     void OnCreate() override;

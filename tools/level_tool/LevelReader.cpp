@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "board/scene_lookup.h"
+#include "host/authored_lookup.h"
 #include "host/runtime.h"
 #include "tools/level_tool/LevelTool.h"
 #include "tools/level_tool/level_reading.h"
@@ -13,8 +13,8 @@ void LevelReader::OnUpdate() {
     // The first frame call comes after every first activation of that frame, so the level
     // copy and the tool grid both exist by now. One reading is all that is asked for.
     SetEnabled(false);
-    Transform& level = *RequiredInstance(source, "LevelReader.source").GetChild(0);
-    unmatched = ReadLevelOntoTool(RequiredInstance(tool, "LevelReader.tool"), level);
+    Transform& level = *RequiredField(source, "LevelReader.source").GetChild(0);
+    unmatched = ReadLevelOntoTool(RequiredField(tool, "LevelReader.tool"), level);
     for (int index : unmatched) {
         runtime().log().LogWarning("LevelReader: cell " + std::to_string(index) + " of \"" +
                                    level.gameObject()->name() + "\" stands under no tool cell");

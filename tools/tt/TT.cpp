@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "board/scene_lookup.h"
+#include "host/authored_lookup.h"
 #include "host/host_error.h"
 #include "host/runtime.h"
 
@@ -33,7 +33,7 @@ void TT::CopyLevel() {
         throw HostError("TT: level " + std::to_string(indexLevelChoose) + " is not among the " +
                         std::to_string(levels.size()) + " level objects");
     }
-    Transform& anchor = RequiredInstance(transBtn, "TT.transBtn");
+    Transform& anchor = RequiredField(transBtn, "TT.transBtn");
     runtime().Instantiate(*levels[static_cast<std::size_t>(indexLevelChoose - 1)], transGrid, anchor.position());
     Transform* level = anchor.GetChild(0);
     for (int i = 0; i < level->childCount(); ++i) TransBtnArray.push_back(level->GetChild(i)->gameObject());
