@@ -31,11 +31,15 @@ int ErrorStatus(ErrorCode code);
 // Thrown by handlers before anything is written; the service turns it into a response.
 class ApiError : public std::runtime_error {
 public:
-    ApiError(ErrorCode code, const std::string& message) : std::runtime_error(message), code_(code) {}
+    // `retry_after_s`: when a refused caller may try again (sent as Retry-After); 0 for never said.
+    ApiError(ErrorCode code, const std::string& message, int retry_after_s = 0)
+        : std::runtime_error(message), code_(code), retry_after_s_(retry_after_s) {}
     ErrorCode code() const { return code_; }
+    int retry_after_s() const { return retry_after_s_; }
 
 private:
     ErrorCode code_;
+    int retry_after_s_;
 };
 
 // {"error":{"code":"...","message":"..."}}

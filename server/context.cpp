@@ -22,6 +22,7 @@ ServiceContext::ServiceContext(Storage& storage_in, const ServiceOptions& option
       options(options_in),
       sessions(storage_in, options_in.session_cache_size),
       login_limiter(options_in.login_rate),
+      operator_failures(options_in.operator_failure_rate),
       backup_name_limiter(options_in.backup_name_rate),
       statistics(storage_in.DeclareStatistics(options_in.statistics)),
       ranking(Ids(statistics, options_in.statistics), storage_in.AllStatisticValues()),

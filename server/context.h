@@ -31,6 +31,7 @@ struct ServiceContext {
     const ServiceOptions& options;
     SessionCache sessions;
     RateLimiter login_limiter;
+    RateLimiter operator_failures;  // wrong operator keys, per address
     RateLimiter backup_name_limiter;  // backup-account attempts per account name
     std::map<std::string, StatisticId> statistics;
     Ranking ranking;

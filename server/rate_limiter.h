@@ -16,14 +16,21 @@ struct RateLimit {
 class RateLimiter {
 public:
     explicit RateLimiter(RateLimit limit) : limit_(limit) {}
-    // An empty address (an in-process caller) is never limited.
+    // Takes one token; false when none is left. An empty address (an in-process caller)
+    // is never limited.
     bool Allow(const std::string& address, int64_t now_ms);
+    // True when `address` has no token left; takes none.
+    bool Exhausted(const std::string& address, int64_t now_ms);
+    // How long an exhausted address waits for its next token, in whole seconds (at least 1).
+    int SecondsToNextToken() const;
 
 private:
     struct Bucket {
         double tokens;
         int64_t updated_ms;
     };
+    // The address's bucket, refilled up to now; the caller holds mutex_.
+    Bucket& Refilled(const std::string& address, int64_t now_ms);
     void ForgetFullBuckets(int64_t now_ms);
 
     RateLimit limit_;

@@ -16,7 +16,8 @@ struct Request {
 
 struct Response {
     int status = 200;
-    std::string body;  // always a JSON object
+    std::string body;       // always a JSON object
+    int retry_after_s = 0;  // above 0: a refused caller may try again after this many seconds
 };
 
 }  // namespace tabby::server

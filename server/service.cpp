@@ -45,7 +45,8 @@ SessionInfo Service::State::Authorize(const Route& route, const Request& request
         case Access::kPublic: return {};
         case Access::kLogin:
             if (!context.login_limiter.Allow(request.remote_address, NowMillis())) {
-                throw ApiError(ErrorCode::kRateLimited, "too many logins from this address; try again later");
+                throw ApiError(ErrorCode::kRateLimited, "too many logins from this address; try again later",
+                               context.login_limiter.SecondsToNextToken());
             }
             return {};
         case Access::kPlayer: {
@@ -57,7 +58,13 @@ SessionInfo Service::State::Authorize(const Route& route, const Request& request
             if (options.operator_key.empty()) {
                 throw ApiError(ErrorCode::kForbidden, "the operator API is off: no operator key is set");
             }
+            // An address that keeps guessing is refused before its key is even compared.
+            if (context.operator_failures.Exhausted(request.remote_address, NowMillis())) {
+                throw ApiError(ErrorCode::kRateLimited, "too many wrong operator keys from this address; try again later",
+                               context.operator_failures.SecondsToNextToken());
+            }
             if (!SameSecret(BearerSecret(request.authorization), options.operator_key)) {
+                context.operator_failures.Allow(request.remote_address, NowMillis());
                 throw ApiError(ErrorCode::kUnauthorized, "the operator key is missing or wrong");
             }
             return {};
@@ -92,7 +99,7 @@ Response Service::Handle(const Request& request) {
         Call call{request, fields, session.player, session.player_id};
         return {200, route->handler(call)};
     } catch (const ApiError& error) {
-        return {ErrorStatus(error.code()), ErrorBody(error.code(), error.what())};
+        return {ErrorStatus(error.code()), ErrorBody(error.code(), error.what()), error.retry_after_s()};
     } catch (const std::exception& error) {
         if (state_->options.log_error) state_->options.log_error(std::string(request.path) + ": " + error.what());
         return {500, ErrorBody(ErrorCode::kInternal, "the server could not complete the request")};

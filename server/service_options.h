@@ -28,6 +28,8 @@ struct ServiceOptions {
     std::map<std::string, StatisticBounds> statistic_bounds;  // statistics not named here take any int32
     Limits limits;
     RateLimit login_rate;
+    // Wrong operator keys an address may send before its operator calls are refused unseen.
+    RateLimit operator_failure_rate{10, 10};
     RateLimit backup_name_rate{10, 5};  // backup-account sign-ins and creations per name
     size_t session_cache_size = 100000;
     size_t user_data_cache_bytes = 64 * 1024 * 1024;  // finished user-data replies kept in memory

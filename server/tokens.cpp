@@ -4,6 +4,7 @@
 #include <openssl/rand.h>
 #include <openssl/sha.h>
 
+#include <cmath>
 #include <stdexcept>
 #include <vector>
 
@@ -63,6 +64,18 @@ bool SameSecret(std::string_view a, std::string_view b) {
     TokenHash ha = HashToken(a);
     TokenHash hb = HashToken(b);
     return CRYPTO_memcmp(ha.data(), hb.data(), ha.size()) == 0;
+}
+
+double EstimatedEntropyBits(std::string_view secret) {
+    std::array<size_t, 256> counts{};
+    for (char c : secret) ++counts[static_cast<unsigned char>(c)];
+    double bits = 0;
+    for (size_t count : counts) {
+        if (count == 0) continue;
+        double share = static_cast<double>(count) / static_cast<double>(secret.size());
+        bits -= static_cast<double>(count) * std::log2(share);
+    }
+    return bits;
 }
 
 }  // namespace tabby::server

@@ -29,5 +29,9 @@ std::optional<SessionKey> SessionKeyOf(std::string_view token);
 std::string NewPlayerId();
 TokenHash HashToken(std::string_view token);
 bool SameSecret(std::string_view a, std::string_view b);
+// A simple estimate of a secret's strength in bits: its length times the Shannon entropy
+// of its own character frequencies. Repeats and short alphabets score low; 64 random hex
+// digits score about 240.
+double EstimatedEntropyBits(std::string_view secret);
 
 }  // namespace tabby::server

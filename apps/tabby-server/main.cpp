@@ -19,6 +19,7 @@
 #include "server/postgres/postgres_storage.h"
 #include "server/service.h"
 #include "server/sqlite/sqlite_storage.h"
+#include "server/tokens.h"
 
 namespace {
 
@@ -82,6 +83,10 @@ void AddServeFlags(CLI::App& app, ServeFlags& f) {
         ->envname("TABBY_ACCESS_LOG")->capture_default_str();
     app.add_option("--login-rate", f.service.login_rate.per_minute, "logins per minute per address (0: no limit)")
         ->envname("TABBY_LOGIN_RATE")->capture_default_str();
+    app.add_option("--trusted-proxy", f.http.trusted_proxies,
+                   "a proxy (address or CIDR network) whose X-Forwarded-For names the client, for the login limit "
+                   "and the access log (repeat for more)")
+        ->envname("TABBY_TRUSTED_PROXIES");
     app.add_option("--login-burst", f.service.login_rate.burst, "logins an address may make at once")
         ->envname("TABBY_LOGIN_BURST")->capture_default_str();
     app.add_option("--max-body-bytes", limits.max_body_bytes, "largest request body")->capture_default_str();
@@ -181,8 +186,10 @@ std::unique_ptr<tabby::server::Storage> OpenStorage(const ServeFlags& f) {
 
 int Serve(ServeFlags& f) {
     pthread_sigmask(SIG_BLOCK, &SignalWatch::Signals(), nullptr);
-    if (!f.service.operator_key.empty() && f.service.operator_key.size() < 16) {
-        Event({{"event", "error"}, {"message", "the operator key must be at least 16 characters"}});
+    if (!f.service.operator_key.empty() && tabby::server::EstimatedEntropyBits(f.service.operator_key) < 128) {
+        Event({{"event", "error"},
+               {"message", "the operator key is too easy to guess (under 128 bits by a simple estimate); "
+                           "make one with `openssl rand -hex 32`"}});
         return 2;
     }
     if (!ReadStatisticBounds(f.service)) return 2;

@@ -175,30 +175,37 @@ void Connection::Dispatch() {
     head_only_ = message.method() == http::verb::head;
     keep_alive_ = message.keep_alive();
     // HEAD is GET without the body, so the service sees GET.
+    std::string forwarded_for;
+    auto [first, last] = message.equal_range("X-Forwarded-For");
+    for (auto field = first; field != last; ++field) {
+        if (!forwarded_for.empty()) forwarded_for += ',';
+        forwarded_for += field->value();
+    }
+    client_ = shared_.proxies.ClientOf(address_, forwarded_for);
     Request request{head_only_ ? "GET" : method_, path_, std::string(message[http::field::authorization]),
-                    std::move(message.body()), address_};
+                    std::move(message.body()), client_};
     if (!shared_.service.MayWait(request)) {
-        Response response = shared_.service.Handle(request);
-        return Write(response.status, std::move(response.body));
+        return Write(shared_.service.Handle(request));
     }
     net::post(shared_.service_pool, [self = shared_from_this(), request = std::move(request),
                                      work = net::make_work_guard(stream_.get_executor())]() mutable {
         Response response = self->shared_.service.Handle(request);
         net::post(work.get_executor(), [self, response = std::move(response)]() mutable {
-            self->Write(response.status, std::move(response.body));
+            self->Write(std::move(response));
         });
     });
 }
 
-void Connection::Write(int status, std::string body) {
+void Connection::Write(Response response) {
     busy_ = true;
     unsigned version = parser_ && parser_->is_header_done() ? parser_->get().version() : 11;
     response_ = {};
     response_.version(version);
-    response_.result(static_cast<unsigned>(status));
+    response_.result(static_cast<unsigned>(response.status));
     response_.set(http::field::content_type, kJson);
+    if (response.retry_after_s > 0) response_.set(http::field::retry_after, std::to_string(response.retry_after_s));
     response_.keep_alive(keep_alive_ && !closing_);
-    response_.body() = std::move(body);
+    response_.body() = std::move(response.body);
     response_.prepare_payload();
     if (head_only_) response_.body().clear();  // the length stays that of the GET answer
     stream_.expires_after(Millis(shared_.options.body_timeout_ms));
@@ -209,12 +216,13 @@ void Connection::Write(int status, std::string body) {
 
 void Connection::OnWritten(beast::error_code error) {
     double duration_ms = std::chrono::duration<double, std::milli>(Clock::now() - started_).count();
-    shared_.log.Write({NowMillis(), address_, method_, path_, static_cast<int>(response_.result_int()),
-                       response_.payload_size().value_or(0), duration_ms});
+    shared_.log.Write({NowMillis(), client_.empty() ? address_ : client_, method_, path_,
+                       static_cast<int>(response_.result_int()), response_.payload_size().value_or(0), duration_ms});
     busy_ = false;
     started_ = {};
     parser_.reset();
     method_ = path_ = "-";
+    client_.clear();
     if (error) return Shutdown();
     if (!response_.keep_alive()) return Linger();
     if (closing_) return Shutdown();
@@ -228,7 +236,7 @@ void Connection::Refuse(int status, ErrorCode code, std::string_view message) {
     keep_alive_ = false;
     head_only_ = false;
     if (started_ == Clock::time_point{}) started_ = Clock::now();
-    Write(status, ErrorBody(code, message));
+    Write({status, ErrorBody(code, message)});
 }
 
 void Connection::Linger() {

@@ -24,6 +24,7 @@
 #include "server/http/access_log.h"
 #include "server/http/connection_limits.h"
 #include "server/http/http_server.h"
+#include "server/http/trusted_proxies.h"
 #include "server/service.h"
 
 namespace tabby::server {
@@ -38,13 +39,15 @@ struct ConnectionShared {
           options(options_in),
           log(log_in),
           service_pool(service_pool_in),
-          limits(options_in.max_connections, options_in.max_connections_per_address) {}
+          limits(options_in.max_connections, options_in.max_connections_per_address),
+          proxies(options_in.trusted_proxies) {}
 
     Service& service;
     const HttpOptions& options;
     AccessLog& log;
     boost::asio::thread_pool& service_pool;
     ConnectionLimits limits;
+    TrustedProxies proxies;
 
     // Open connections, so a stop can close the idle ones.
     std::mutex mutex;
@@ -75,7 +78,7 @@ private:
     void OnHead(size_t head_size);
     void ReadBody();
     void Dispatch();
-    void Write(int status, std::string body);
+    void Write(Response response);
     void OnWritten(boost::beast::error_code error);
     // Answers with an error and closes: the rest of the bytes cannot be trusted.
     void Refuse(int status, ErrorCode code, std::string_view message);
@@ -94,6 +97,7 @@ private:
     // The request being answered.
     std::string method_ = "-";
     std::string path_ = "-";
+    std::string client_;  // the client as proxies report it; empty until known
     Clock::time_point started_{};
     bool head_only_ = false;
     bool keep_alive_ = false;

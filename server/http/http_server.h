@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "server/http/access_log.h"
 #include "server/service.h"
@@ -25,6 +26,8 @@ struct HttpOptions {
     int keep_alive_timeout_ms = 30000;  // an idle connection between requests
     size_t max_connections = 20000;
     size_t max_connections_per_address = 1000;
+    // Proxies whose X-Forwarded-For names the client (addresses or CIDR networks).
+    std::vector<std::string> trusted_proxies;
 };
 
 class HttpServer {

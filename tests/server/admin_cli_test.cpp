@@ -49,5 +49,16 @@ TEST(AdminCliTest, AShortOperatorKeyStopsTheServerFromStarting) {
     EXPECT_THROW(ServerProcess({"--operator-key", "short"}), std::runtime_error);
 }
 
+TEST(AdminCliTest, AGuessableOperatorKeyStopsTheServerFromStarting) {
+    // Long enough, but repetitive or from a tiny alphabet.
+    for (const std::string& key : {std::string(64, 'a'), std::string("abababababababababababababababababababab"),
+                                   std::string("test-operator-key-0123456789"), std::string("0101010101") + std::string(54, '1')}) {
+        EXPECT_THROW(ServerProcess({"--operator-key", key}), std::runtime_error) << key;
+    }
+    ServerProcess strong({"--operator-key", "Vb7q2LxN9d4KfRz0TcW8mYp3HsJ6gUe1AaQiXoEnBl5S"});
+    EXPECT_EQ(Client(strong.port()).Post("/v1/admin/analytics/counts", {}, "Vb7q2LxN9d4KfRz0TcW8mYp3HsJ6gUe1AaQiXoEnBl5S").status,
+              200);
+}
+
 }  // namespace
 }  // namespace tabby::server::testing

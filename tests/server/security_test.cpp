@@ -1,10 +1,12 @@
 // Who may call what: session tokens, players' own data, and the operator key.
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <thread>
 
 #include <gtest/gtest.h>
 
+#include "tests/server/raw_socket.h"
 #include "tests/server/server_process.h"
 
 namespace tabby::server::testing {
@@ -107,6 +109,64 @@ TEST_F(SecurityTest, OperatorCallsNeedTheOperatorKey) {
         EXPECT_EQ(reply.code(), "unauthorized");
     }
     EXPECT_TRUE(client.Post("/v1/title-data/get", {}, token).body["data"].empty());
+}
+
+TEST_F(SecurityTest, AnAddressGuessingOperatorKeysIsThrottled) {
+    EXPECT_EQ(client.Operator("/v1/admin/analytics/counts", {}).status, 200);
+    // A burst of ten wrong keys is answered; after that the address is refused, the right
+    // key included, until its allowance refills.
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(client.Post("/v1/admin/analytics/counts", {}, "guess-" + std::to_string(i)).code(), "unauthorized");
+    }
+    for (const std::string& key : {std::string("guess-10"), std::string(kOperatorKey)}) {
+        Reply reply = client.Post("/v1/admin/analytics/counts", {}, key);
+        EXPECT_EQ(reply.status, 429) << key;
+        EXPECT_EQ(reply.code(), "rate_limited") << key;
+    }
+}
+
+// Logs in over a plain socket with an X-Forwarded-For header; returns the status and the
+// Retry-After value ("" when absent).
+std::pair<int, std::string> LoginForwardedFor(int port, const std::string& device, const std::string& forwarded) {
+    std::string body = R"({"title_id":"tabby","device_id":")" + device + "\"}";
+    RawSocket socket(port);
+    socket.Send("POST /v1/login/device HTTP/1.1\r\nHost: t\r\nConnection: close\r\nX-Forwarded-For: " + forwarded +
+                "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body);
+    std::vector<RawResponse> responses = ParseResponses(socket.ReadUntilClosed(std::chrono::seconds(3)));
+    if (responses.size() != 1) return {0, ""};
+    const std::string& head = responses[0].head;
+    size_t field = head.find("\r\nRetry-After: ");
+    std::string retry = field == std::string::npos ? "" : head.substr(field + 15, head.find("\r\n", field + 2) - field - 15);
+    return {responses[0].status, retry};
+}
+
+TEST(LoginLimitTest, OnlyTrustedProxiesNameTheClientAndARefusalSaysWhenToRetry) {
+    const std::vector<std::string> limit = {"--login-rate", "1", "--login-burst", "1"};
+    std::vector<std::string> behind_proxy = limit;
+    behind_proxy.insert(behind_proxy.end(), {"--trusted-proxy", "10.9.0.0/16", "--trusted-proxy", "127.0.0.1"});
+    struct Case {
+        std::vector<std::string> flags;
+        // Logins in order, each with its X-Forwarded-For and the status it gets.
+        std::vector<std::pair<std::string, int>> logins;
+    };
+    const Case cases[] = {
+        // From a trusted proxy, each forwarded client has its own allowance; the proxy's
+        // own hops (10.9.x.x) are skipped, and a client cannot pose as one by adding entries.
+        {behind_proxy,
+         {{"203.0.113.5", 200}, {"203.0.113.5", 429}, {"203.0.113.6", 200}, {"198.51.100.1, 10.9.3.4", 200},
+          {"1.2.3.4, 198.51.100.1", 429}}},
+        // From anyone else the header means nothing: every login counts against the peer.
+        {limit, {{"203.0.113.5", 200}, {"203.0.113.6", 429}}},
+    };
+    for (const Case& c : cases) {
+        ServerProcess server(c.flags);
+        int n = 0;
+        for (const auto& [forwarded, status] : c.logins) {
+            auto [got, retry_after] = LoginForwardedFor(server.port(), "device-" + std::to_string(n++), forwarded);
+            EXPECT_EQ(got, status) << forwarded;
+            EXPECT_EQ(retry_after, status == 429 ? "60" : "") << forwarded;
+        }
+    }
 }
 
 TEST_F(SecurityTest, TheAccessLogHoldsNoSecrets) {

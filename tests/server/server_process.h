@@ -16,7 +16,7 @@
 
 namespace tabby::server::testing {
 
-inline constexpr const char* kOperatorKey = "test-operator-key-0123456789";
+inline constexpr const char* kOperatorKey = "5f0c9e2a7b41d8e63a9f1c0b57e2d48a6c3b9f10e7d2a5c84b6e1f3a09d7c25e";
 
 struct CommandRun {
     int exit_code;
