@@ -43,7 +43,9 @@ SCRIPT
 
 # The online panels, against a tabby-server on loopback with three other players, two gift
 # codes and three messages for this player.
-export TABBY_OPERATOR_KEY=screenshots-only-$RANDOM$RANDOM
+# The server refuses guessable keys; 32 random bytes in hex.
+TABBY_OPERATOR_KEY=$(od -An -N32 -tx1 /dev/urandom | tr -d ' \n')
+export TABBY_OPERATOR_KEY
 online="$data/online"
 mkdir -p "$online"
 ./build/apps/tabby-server/tabby-server --port 0 --port-file "$online/port" --database "$online/server.db" \
