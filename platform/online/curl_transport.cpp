@@ -65,8 +65,18 @@ void CurlTransport::Send(ApiCall call, std::function<void(ApiAnswer)> done) {
     Enqueue({serverUrl_ + call.path, std::move(call.authorization), std::move(call.body), true, std::move(done)});
 }
 
-void CurlTransport::Download(std::string url, std::function<void(ApiAnswer)> done) {
-    Enqueue({std::move(url), "", "", false, std::move(done)});
+std::shared_ptr<const WebRequest> CurlTransport::Get(std::string url) {
+    auto request = std::make_shared<WebRequest>();
+    request->url = url;
+    Enqueue({std::move(url), "", "", false, [request](ApiAnswer answer) {
+                 if (answer.status == 0) {
+                     request->error = answer.failure.empty() ? "the download failed" : answer.failure;
+                 } else {
+                     request->bytes.assign(answer.body.begin(), answer.body.end());
+                 }
+                 request->isDone = true;
+             }});
+    return request;
 }
 
 void CurlTransport::Enqueue(Transfer transfer) {

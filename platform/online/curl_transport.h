@@ -1,6 +1,6 @@
 #pragma once
 // HTTP with libcurl on one worker thread: backend calls to a tabby-server (http or https) and
-// plain downloads. Every transfer has a connect and a total timeout; a timeout is an answer
+// downloads of any URL (http, https or file). Every transfer has a connect and a total timeout; a timeout is an answer
 // like any other. Answers are queued to the main thread.
 
 #include <chrono>
@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/web_request.h"
 #include "platform/online/api_transport.h"
 
 namespace tabby {
@@ -22,15 +23,14 @@ struct CurlTimeouts {
     std::chrono::milliseconds total{15000};
 };
 
-class CurlTransport : public ApiTransport {
+class CurlTransport : public ApiTransport, public WebDownloader {
 public:
     // `serverUrl` is the tabby-server's address ("https://host:8443"); downloads need none.
     CurlTransport(std::string serverUrl, CurlTimeouts timeouts, MainThreadQueue& mainThread);
     ~CurlTransport() override;
 
     void Send(ApiCall call, std::function<void(ApiAnswer)> done) override;
-    // GET of any URL (http, https or file); the answer's body holds the bytes.
-    void Download(std::string url, std::function<void(ApiAnswer)> done);
+    std::shared_ptr<const WebRequest> Get(std::string url) override;
     // Abandons what is in flight; nothing is queued afterwards.
     void Stop();
 

@@ -22,7 +22,7 @@ Result<std::unique_ptr<OnlinePlatform>> OnlinePlatform::Start(Runtime& runtime, 
     services.Provide<SavedGamesService>(&online->savedGames_);
     services.Provide<DeviceIdentity>(&online->device_);
     services.Provide<DataFolder>(&online->folder_);
-    services.Provide<WebDownloader>(online.get());
+    services.Provide<WebDownloader>(&online->curl_);
     return online;
 }
 
@@ -41,20 +41,6 @@ OnlinePlatform::~OnlinePlatform() { Stop(); }
 void OnlinePlatform::Stop() {
     if (embedded_) embedded_->Stop();
     curl_.Stop();
-}
-
-std::shared_ptr<const WebRequest> OnlinePlatform::Get(std::string url) {
-    auto request = std::make_shared<WebRequest>();
-    request->url = url;
-    curl_.Download(std::move(url), [request](ApiAnswer answer) {
-        if (answer.status == 0) {
-            request->error = answer.failure.empty() ? "the download failed" : answer.failure;
-        } else {
-            request->bytes.assign(answer.body.begin(), answer.body.end());
-        }
-        request->isDone = true;
-    });
-    return request;
 }
 
 }  // namespace tabby

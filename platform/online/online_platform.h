@@ -8,7 +8,6 @@
 #include <string>
 
 #include "common/result.h"
-#include "host/web_request.h"
 #include "platform/online/api_backend_client.h"
 #include "platform/online/backup_saved_games.h"
 #include "platform/online/curl_transport.h"
@@ -26,16 +25,14 @@ struct OnlineOptions {
     std::string titleId = "tabby";
 };
 
-class OnlinePlatform : public WebDownloader {
+class OnlinePlatform {
 public:
     // Provides BackendClient, SavedGamesService, DeviceIdentity, DataFolder and WebDownloader.
     static Result<std::unique_ptr<OnlinePlatform>> Start(Runtime& runtime, const OnlineOptions& options);
-    ~OnlinePlatform() override;
+    ~OnlinePlatform();
 
     // Ends the worker threads; call before the runtime (and its main-thread queue) goes.
     void Stop();
-
-    std::shared_ptr<const WebRequest> Get(std::string url) override;
 
 private:
     OnlinePlatform(Runtime& runtime, const OnlineOptions& options, std::unique_ptr<EmbeddedTransport> embedded,

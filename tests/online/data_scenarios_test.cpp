@@ -1,6 +1,10 @@
 // Gift codes, the mailbox and the player's data on the backend, over both transports.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "common/string_compressor.h"
 #include "host/runtime.h"
 #include "online/MyKilnManager.h"
@@ -210,6 +214,34 @@ TEST_P(DataScenario, ForceLoginDecidesWhetherAReadBeforeTheLoginLogsInFirst) {
     EXPECT_EQ(phone.sent->paths.front(), "/v1/login/device");
     // The login's own loads go out before the read that waited for it.
     EXPECT_EQ(phone.sent->paths.back(), "/v1/user-data/get");
+}
+
+TEST_P(DataScenario, ADownloadReachesItsCompletionAndIsKeptOnlyWhenItSucceeded) {
+    OnlineGame phone(backend, "phone", Offline());
+    phone.Start();
+    const std::filesystem::path source = phone.dataDir / "flag-source.png";
+    std::ofstream(source, std::ios::binary) << "PNG bytes of a flag";
+    struct Case {
+        std::string url;
+        bool succeeds;
+    };
+    const Case cases[] = {{"file://" + source.string(), true}, {"file://" + (phone.dataDir / "missing.png").string(), false}};
+    for (const Case& c : cases) {
+        std::optional<WebRequest> finished;
+        Kiln().DownloadOrCache(c.url, "VN", [&](const WebRequest& request) { finished = request; });
+        ASSERT_TRUE(phone.RunUntil([&] { return finished.has_value(); })) << c.url;
+        EXPECT_EQ(finished->error.empty(), c.succeeds) << c.url << ": " << finished->error;
+        phone.Settle(2);
+        const std::filesystem::path cached = phone.dataDir / "Vk4=";  // "VN" in Base64
+        EXPECT_EQ(std::filesystem::exists(cached), c.succeeds) << c.url;
+        if (c.succeeds) {
+            EXPECT_EQ(std::string(finished->bytes.begin(), finished->bytes.end()), "PNG bytes of a flag");
+            std::ifstream kept(cached, std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "PNG bytes of a flag");
+        }
+    }
+    EXPECT_TRUE(phone.log().Contains("DownloadOrCache"));
+    EXPECT_EQ(Kiln().GetLinkFlat("VN"), Kiln().flagEndpoint + "VN/flat/64.png");
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, DataScenario, ::testing::Values(TransportKind::Embedded, TransportKind::Http),

@@ -84,11 +84,10 @@ OnlineGame::OnlineGame(SharedBackend& backend, const std::string& deviceName, De
         auto opened = EmbeddedTransport::Open((backend.dir / "server.sqlite").string(), mainThread, service);
         if (!opened) throw std::runtime_error(opened.error());
         embedded = std::move(opened).value();
-        inner_ = embedded.get();
-    } else {
-        curl = std::make_unique<CurlTransport>(backend.url(), options.timeouts, mainThread);
-        inner_ = curl.get();
     }
+    // Downloads go through curl whichever way the backend is reached.
+    curl = std::make_unique<CurlTransport>(embedded ? "" : backend.url(), options.timeouts, mainThread);
+    inner_ = embedded ? static_cast<ApiTransport*>(embedded.get()) : curl.get();
     sent = std::make_unique<RecordingTransport>(*inner_);
     client = std::make_unique<ApiBackendClient>(*sent);
     savedGames = std::make_unique<BackupSavedGames>(*sent, game_->runtime, "tabby");
@@ -100,6 +99,7 @@ OnlineGame::OnlineGame(SharedBackend& backend, const std::string& deviceName, De
     services.Provide<SavedGamesService>(counted.get());
     services.Provide<DeviceIdentity>(device.get());
     services.Provide<DataFolder>(folder.get());
+    services.Provide<WebDownloader>(curl.get());
     services.Provide<SignInPrompt>(&prompt);
     services.Provide<Toast>(&toasts);
 }

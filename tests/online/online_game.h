@@ -139,8 +139,8 @@ public:
 
     std::string deviceId;
     std::filesystem::path dataDir;
-    std::unique_ptr<EmbeddedTransport> embedded;
-    std::unique_ptr<CurlTransport> curl;
+    std::unique_ptr<EmbeddedTransport> embedded;  // the in-process backend, if that is the kind
+    std::unique_ptr<CurlTransport> curl;          // HTTP to the server, and downloads
     std::unique_ptr<RecordingTransport> sent;
     std::unique_ptr<ApiBackendClient> client;
     std::unique_ptr<BackupSavedGames> savedGames;
