@@ -104,14 +104,18 @@ std::string LoggedInPlayer(const std::string& output) {
     return at == std::string::npos || end == std::string::npos ? "" : output.substr(at + 3, end - at - 3);
 }
 
+// Headless frames do not wait for the clock, so a run is given frames enough for the login's
+// round trip on a slow machine (about a second and a half of them here).
+constexpr const char* kOnlineFrames = " --frames 3000";
+
 TEST_F(AppTest, AFreshInstallIsOnlineWithItsOwnBackendAndKeepsItsDeviceAccount) {
-    const Outcome first = Tabby(dir_, Small() + " --frames 30");
+    const Outcome first = Tabby(dir_, Small() + kOnlineFrames);
     ASSERT_EQ(first.status, 0) << first.output;
     const std::string player = LoggedInPlayer(first.output);
     EXPECT_EQ(player.size(), 16u) << first.output;
     EXPECT_TRUE(fs::is_regular_file(dir_ / "data" / "server.sqlite"));
     EXPECT_TRUE(fs::is_regular_file(dir_ / "data" / "device_id"));
-    const Outcome second = Tabby(dir_, Small() + " --frames 30");
+    const Outcome second = Tabby(dir_, Small() + kOnlineFrames);
     ASSERT_EQ(second.status, 0) << second.output;
     EXPECT_EQ(LoggedInPlayer(second.output), player);
 }
@@ -119,7 +123,7 @@ TEST_F(AppTest, AFreshInstallIsOnlineWithItsOwnBackendAndKeepsItsDeviceAccount) 
 TEST_F(AppTest, AServerAddressFromTheEnvironmentIsWhereTheGameLogsIn) {
     tabby::server::testing::ServerProcess server;
     const std::string url = "http://127.0.0.1:" + std::to_string(server.port());
-    const Outcome run = Tabby(dir_, Small() + " --frames 60", "TABBY_SERVER=" + url);
+    const Outcome run = Tabby(dir_, Small() + kOnlineFrames, "TABBY_SERVER=" + url);
     ASSERT_EQ(run.status, 0) << run.output;
     const std::string player = LoggedInPlayer(run.output);
     ASSERT_EQ(player.size(), 16u) << run.output;
