@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/sdl/letterbox.h"
+#include "platform/draw/letterbox.h"
 
 namespace tabby {
 namespace {
