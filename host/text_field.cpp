@@ -103,6 +103,7 @@ void TextField::OnUpdate() {
     }
     if (input.GetKeyDown(KeyCode::Return)) {
         Blur();
+        if (onSubmit) onSubmit();
         return;
     }
     Show();

@@ -2,8 +2,10 @@
 // A one-line text entry: tapping it (through a Button on the same object, wired by the scene)
 // gives it the keyboard; while it has it, the platform's typed text and erases reach `text`,
 // and its Text shows the value with a blinking caret. One field has the keyboard at a time;
-// a field loses it when it is disabled, when another takes it, or on Return.
+// a field loses it when it is disabled, when another takes it, or on Return, which also
+// runs onSubmit.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +25,8 @@ public:
     GameObject* placeholder = nullptr;  // shown while the value is empty and the field has no keyboard
     int maxLength = 0;               // most code points; 0 for no limit
     bool hideCharacters = false;     // show one '*' per code point (passwords)
+    // Runs on Return, after the field gave the keyboard back. Not copied with the object.
+    std::function<void()> onSubmit;
 
     const std::string& text() const { return text_; }
     // Replaces the value: malformed UTF-8 and control characters are dropped, the rest is cut

@@ -1,6 +1,7 @@
 // The sign-in panel: the backup account's name and password, and create / sign in / cancel.
 #include "host/button.h"
 #include "host/runtime.h"
+#include "host/text_field.h"
 #include "host/ui_graphics.h"
 #include "online/SignInPanel.h"
 #include "scene/screens/online_panels.h"
@@ -15,6 +16,10 @@ SignInPanel* BuildSignInPanel(const ScreenContext& c) {
     signIn->nameField = MakeTextField(c.runtime, p.frame, "NameField", "Name", {0, 300}, 32);
     signIn->passwordField = MakeTextField(c.runtime, p.frame, "PasswordField", "Password", {0, 150}, 64,
                                           /*hideCharacters=*/true);
+    // Return moves on from the name to the password, and signs in from the password.
+    TextField* password = signIn->passwordField;
+    signIn->nameField->onSubmit = [password] { password->Focus(); };
+    signIn->passwordField->onSubmit = [signIn] { signIn->OnClickSignIn(); };
     signIn->messageText = MakeText(c.runtime, p.frame, "Message", "", {0, 30}, {760, 100}, 44);
     MakeButton(c.runtime, p.frame, "BtnSignIn", "button_wide", {0, -120}, {560, 150}, "Sign in")
         ->onClick()

@@ -67,13 +67,22 @@ TEST_F(TextFieldTest, ATapGivesTheKeyboardAndTypedTextArrivesWithTheCaret) {
     EXPECT_EQ(field->text(), "Tom");
     EXPECT_EQ(Shown(field), "Tom|");
 
+    int submits = 0;
+    field->onSubmit = [&submits, field] {
+        EXPECT_FALSE(field->focused()) << "the keyboard is given back first";
+        ++submits;
+    };
     platform.PressKey(KeyCode::Return);
     platform.RunFrames(1);
+    EXPECT_EQ(submits, 1);
     EXPECT_FALSE(field->focused());
     EXPECT_EQ(runtime.input().textFocus(), nullptr);
     EXPECT_EQ(Shown(field), "Tom");
     Type("x");
     EXPECT_EQ(field->text(), "Tom");
+    platform.PressKey(KeyCode::Return);
+    platform.RunFrames(1);
+    EXPECT_EQ(submits, 1) << "Return submits only the field that has the keyboard";
 }
 
 struct EditCase {

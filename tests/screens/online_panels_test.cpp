@@ -85,8 +85,10 @@ TEST_F(OnlinePanelsTest, ASecondDeviceSignedInToTheAccountGetsTheProgressBack) {
     struct Attempt {
         const char* password;
         const char* toast;
+        bool byReturn;  // Return in the password field signs in
     };
-    for (const Attempt& a : {Attempt{"wrong secret", "Login Error!"}, Attempt{"a long secret", "Loaded data success!"}}) {
+    for (const Attempt& a :
+         {Attempt{"wrong secret", "Login Error!", true}, Attempt{"a long secret", "Loaded data success!", false}}) {
         tablet.toasts.shown.clear();
         if (!g.Shown("CloudPanel")) g.Tap("BtnCloud");
         g.Tap("BtnRestore");
@@ -94,7 +96,12 @@ TEST_F(OnlinePanelsTest, ASecondDeviceSignedInToTheAccountGetsTheProgressBack) {
         PanelOf<SignInPanel>(g, "SignInPanel")->nameField->SetText("amy");
         g.Tap("PasswordField");
         tablet.Type(a.password);
-        g.Tap("BtnSignIn");
+        if (a.byReturn) {
+            g.platform.PressKey(KeyCode::Return);
+            g.Frames(1);
+        } else {
+            g.Tap("BtnSignIn");
+        }
         ASSERT_TRUE(tablet.WaitFor([&] { return tablet.ToastShown(a.toast); })) << a.password;
         if (std::string(a.toast) == "Login Error!") {
             EXPECT_EQ(g.Coins(), 300) << "a refused password changes nothing";
@@ -177,11 +184,12 @@ TEST_F(OnlinePanelsTest, AGiftCodeIsTypedAndGrantsItsCoinsOnce) {
         const char* code;
         const char* message;
         int coins;
+        bool byReturn = false;  // Return in the field redeems
     };
     const Attempt attempts[] = {
         {"", "Type a code first.", 300},
         {"welcome", "This code cannot be used.", 300},  // codes are matched exactly
-        {"WELCOME", "You got 100 coins!", 400},
+        {"WELCOME", "You got 100 coins!", 400, true},
         {"WELCOME", "This code cannot be used.", 400},  // used once
         {"PAWS", "A paw print for you", 400},           // any other value is shown
     };
@@ -189,7 +197,12 @@ TEST_F(OnlinePanelsTest, AGiftCodeIsTypedAndGrantsItsCoinsOnce) {
         if (!gift->codeField->focused()) g.Tap("CodeField");
         phone.Erase(static_cast<int>(gift->codeField->text().size()));
         phone.Type(a.code);
-        g.Tap("BtnRedeem");
+        if (a.byReturn) {
+            g.platform.PressKey(KeyCode::Return);
+            g.Frames(1);
+        } else {
+            g.Tap("BtnRedeem");
+        }
         ASSERT_TRUE(phone.WaitFor([&] { return !gift->redeeming(); })) << a.code;
         EXPECT_EQ(gift->messageText->text, a.message) << a.code;
         EXPECT_EQ(g.Coins(), a.coins) << a.code;
