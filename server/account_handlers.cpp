@@ -34,6 +34,19 @@ std::string Login(ServiceContext& context, Call& call, Identity kind, const char
     return *reply;
 }
 
+// Ends the session the call came with.
+std::string Logout(ServiceContext& context, const Call& call) {
+    std::optional<SessionKey> key = SessionKeyOf(BearerSecret(call.request.authorization));
+    if (key && context.storage.DeleteSession(*key)) context.sessions.Forget(key->token_hash);
+    return Reply({{"logged_out", true}});
+}
+
+std::string RevokeSessions(ServiceContext& context, const Call& call) {
+    int64_t revoked = context.storage.DeleteSessions(call.player);
+    context.sessions.ForgetPlayer(call.player);
+    return Reply({{"revoked", revoked}});
+}
+
 std::string LinkDevice(ServiceContext& context, Call& call) {
     std::string device_id = call.fields.Key("device_id");
     switch (context.storage.LinkDevice(call.player, device_id, NowMillis())) {
@@ -95,6 +108,9 @@ void AddAccountRoutes(Router& router, ServiceContext& context) {
                [&](Call& call) { return Login(context, call, Identity::kDevice, "device_id"); });
     router.Add("POST", "/v1/login/custom", Access::kLogin,
                [&](Call& call) { return Login(context, call, Identity::kCustom, "custom_id"); });
+    router.Add("POST", "/v1/logout", Access::kPlayer, [&](Call& call) { return Logout(context, call); });
+    router.Add("POST", "/v1/account/sessions/revoke", Access::kPlayer,
+               [&](Call& call) { return RevokeSessions(context, call); });
     router.Add("POST", "/v1/account/link-device", Access::kPlayer,
                [&](Call& call) { return LinkDevice(context, call); });
     router.Add("POST", "/v1/account/get", Access::kPlayer, [&](Call& call) {

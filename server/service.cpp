@@ -30,16 +30,6 @@ struct Service::State {
     Router router;
 };
 
-namespace {
-
-std::string_view BearerSecret(std::string_view authorization) {
-    constexpr std::string_view kScheme = "Bearer ";
-    if (authorization.substr(0, kScheme.size()) != kScheme) return {};
-    return authorization.substr(kScheme.size());
-}
-
-}  // namespace
-
 SessionInfo Service::State::Authorize(const Route& route, const Request& request) {
     switch (route.access) {
         case Access::kPublic: return {};

@@ -13,19 +13,24 @@ size_t SessionCache::HashOfHash::operator()(const TokenHash& hash) const {
     return out;
 }
 
+void SessionCache::Insert(Shard& shard, const TokenHash& hash, const SessionInfo& session) {
+    if (shard.sessions.size() >= shard_capacity_) shard.sessions.clear();  // storage still has them all
+    shard.sessions[hash] = session;
+}
+
 void SessionCache::Remember(const TokenHash& hash, const SessionInfo& session) {
     Shard& shard = ShardOf(hash);
     std::unique_lock lock(shard.mutex);
-    if (shard.sessions.size() >= shard_capacity_) shard.sessions.clear();  // storage still has them all
-    shard.sessions[hash] = session;
+    Insert(shard, hash, session);
 }
 
 std::optional<SessionInfo> SessionCache::Find(std::string_view token, int64_t now) {
     std::optional<SessionKey> key = SessionKeyOf(token);
     if (!key) return std::nullopt;
     const TokenHash& hash = key->token_hash;
+    Shard& shard = ShardOf(hash);
+    uint64_t epoch = 0;
     {
-        Shard& shard = ShardOf(hash);
         std::shared_lock lock(shard.mutex);
         auto it = shard.sessions.find(hash);
         if (it != shard.sessions.end()) {
@@ -33,11 +38,28 @@ std::optional<SessionInfo> SessionCache::Find(std::string_view token, int64_t no
             if (it->second.expires_at > now) return it->second;
             return std::nullopt;
         }
+        epoch = shard.epoch;
     }
     std::optional<SessionInfo> stored = storage_.FindSession(*key, now);
     if (!stored) return std::nullopt;
-    Remember(hash, *stored);
+    std::unique_lock lock(shard.mutex);
+    if (shard.epoch == epoch) Insert(shard, hash, *stored);
     return stored;
+}
+
+void SessionCache::Forget(const TokenHash& hash) {
+    Shard& shard = ShardOf(hash);
+    std::unique_lock lock(shard.mutex);
+    shard.sessions.erase(hash);
+    ++shard.epoch;
+}
+
+void SessionCache::ForgetPlayer(PlayerKey player) {
+    for (Shard& shard : shards_) {
+        std::unique_lock lock(shard.mutex);
+        std::erase_if(shard.sessions, [player](const auto& item) { return item.second.player == player; });
+        ++shard.epoch;
+    }
 }
 
 }  // namespace tabby::server

@@ -1,6 +1,7 @@
 #pragma once
-// Resolves session tokens to players. Sessions are never revoked before they expire, so a
-// remembered session stays right until its expiry; misses fall through to storage.
+// Resolves session tokens to players; misses fall through to storage. A session ended
+// early (logout, revoke) is forgotten here after storage has dropped it, and a lookup
+// that read storage before that drop does not put it back (see Shard::epoch).
 
 #include <array>
 #include <cstdint>
@@ -19,6 +20,9 @@ public:
 
     void Remember(const TokenHash& hash, const SessionInfo& session);
     std::optional<SessionInfo> Find(std::string_view token, int64_t now);
+    // Call after storage has dropped the session(s).
+    void Forget(const TokenHash& hash);
+    void ForgetPlayer(PlayerKey player);
 
 private:
     struct HashOfHash {
@@ -30,8 +34,12 @@ private:
     struct Shard {
         std::shared_mutex mutex;  // many lookups, few logins
         std::unordered_map<TokenHash, SessionInfo, HashOfHash> sessions;
+        // Counts forgets; a session read from storage is only remembered if none came between.
+        uint64_t epoch = 0;
     };
     Shard& ShardOf(const TokenHash& hash) { return shards_[hash[31] % kShards]; }
+    // The caller holds the shard's lock.
+    void Insert(Shard& shard, const TokenHash& hash, const SessionInfo& session);
 
     Storage& storage_;
     size_t shard_capacity_;

@@ -109,6 +109,10 @@ public:
                                               int64_t now) = 0;
     virtual std::optional<SessionInfo> FindSession(const SessionKey& key, int64_t now) = 0;
     virtual int64_t DeleteExpiredSessions(int64_t now) = 0;
+    // Ends one session now (a logout); false when it had already ended.
+    virtual bool DeleteSession(const SessionKey& key) = 0;
+    // Ends every session of a player; returns how many there were.
+    virtual int64_t DeleteSessions(PlayerKey player) = 0;
     virtual LinkOutcome LinkDevice(PlayerKey player, const std::string& device_id, int64_t now) = 0;
     virtual void UpdateProfile(PlayerKey player, ProfileField field, const std::string& value) = 0;
     virtual void SetSocial(PlayerKey player, const std::string& social_id, const std::string& social_name) = 0;

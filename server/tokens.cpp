@@ -78,4 +78,10 @@ double EstimatedEntropyBits(std::string_view secret) {
     return bits;
 }
 
+std::string_view BearerSecret(std::string_view authorization) {
+    constexpr std::string_view kScheme = "Bearer ";
+    if (authorization.substr(0, kScheme.size()) != kScheme) return {};
+    return authorization.substr(kScheme.size());
+}
+
 }  // namespace tabby::server

@@ -29,6 +29,8 @@ std::optional<SessionKey> SessionKeyOf(std::string_view token);
 std::string NewPlayerId();
 TokenHash HashToken(std::string_view token);
 bool SameSecret(std::string_view a, std::string_view b);
+// The secret of an "Authorization: Bearer <secret>" value; empty for any other form.
+std::string_view BearerSecret(std::string_view authorization);
 // A simple estimate of a secret's strength in bits: its length times the Shannon entropy
 // of its own character frequencies. Repeats and short alphabets score low; 64 random hex
 // digits score about 240.

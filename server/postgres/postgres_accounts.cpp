@@ -113,6 +113,19 @@ int64_t PostgresStorage::DeleteExpiredSessions(int64_t now) {
     return Write([&](Connection& c) { return c.Prepare("DELETE FROM sessions WHERE expires_at <= $1").Bind(now).Run(); });
 }
 
+bool PostgresStorage::DeleteSession(const SessionKey& key) {
+    return Write([&](Connection& c) {
+        return c.Prepare("DELETE FROM sessions WHERE issued_at = $1 AND token_hash = $2")
+                   .Bind(key.issued_at)
+                   .BindBlob(key.token_hash.data(), key.token_hash.size())
+                   .Run() > 0;
+    });
+}
+
+int64_t PostgresStorage::DeleteSessions(PlayerKey player) {
+    return Write([&](Connection& c) { return c.Prepare("DELETE FROM sessions WHERE player = $1").Bind(player).Run(); });
+}
+
 LinkOutcome PostgresStorage::LinkDevice(PlayerKey player, const std::string& device_id, int64_t now) {
     return Write([&](Connection& c) {
         std::optional<PlayerKey> owner = IdentityOwner(c, Identity::kDevice, device_id);

@@ -9,7 +9,7 @@ namespace {
 
 // Step n brings a database from version n to n + 1. Steps are never edited once shipped;
 // a change to the layout is a new step at the end.
-constexpr std::array<const char*, 2> kSteps = {
+constexpr std::array<const char*, 3> kSteps = {
     R"sql(
 CREATE TABLE players (
   key bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY,
@@ -114,6 +114,10 @@ CREATE TABLE backup_passwords (
   player bigint PRIMARY KEY REFERENCES players(key),
   password_hash text NOT NULL
 );
+)sql",
+    // Sessions by player, so that revoking all of a player's sessions reads only theirs.
+    R"sql(
+CREATE INDEX sessions_by_player ON sessions(player);
 )sql",
 };
 

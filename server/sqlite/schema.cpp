@@ -9,7 +9,7 @@ namespace {
 
 // Step n brings a database from version n to n + 1. Steps are never edited once shipped;
 // a change to the layout is a new step at the end.
-constexpr std::array<const char*, 3> kSteps = {
+constexpr std::array<const char*, 4> kSteps = {
     R"sql(
 CREATE TABLE players (
   key INTEGER PRIMARY KEY,
@@ -126,6 +126,10 @@ CREATE TABLE backup_passwords (
   player INTEGER PRIMARY KEY REFERENCES players(key),
   password_hash TEXT NOT NULL
 );
+)sql",
+    // Sessions by player, so that revoking all of a player's sessions reads only theirs.
+    R"sql(
+CREATE INDEX sessions_by_player ON sessions(player);
 )sql",
 };
 

@@ -105,6 +105,19 @@ int64_t SqliteStorage::DeleteExpiredSessions(int64_t now) {
         [&](Connection& c) { return c.Prepare("DELETE FROM sessions WHERE expires_at <= ?").Bind(now).Run(); });
 }
 
+bool SqliteStorage::DeleteSession(const SessionKey& key) {
+    return writer_->Run([&](Connection& c) {
+        return c.Prepare("DELETE FROM sessions WHERE issued_at = ? AND token_hash = ?")
+                   .Bind(key.issued_at)
+                   .BindBlob(key.token_hash.data(), key.token_hash.size())
+                   .Run() > 0;
+    });
+}
+
+int64_t SqliteStorage::DeleteSessions(PlayerKey player) {
+    return writer_->Run([&](Connection& c) { return c.Prepare("DELETE FROM sessions WHERE player = ?").Bind(player).Run(); });
+}
+
 LinkOutcome SqliteStorage::LinkDevice(PlayerKey player, const std::string& device_id, int64_t now) {
     return writer_->Run([&](Connection& c) {
         std::optional<PlayerKey> owner = IdentityOwner(c, Identity::kDevice, device_id);

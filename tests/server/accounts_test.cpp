@@ -131,6 +131,34 @@ TEST_F(AccountsTest, ProfileValuesOutsideTheirFormAreRefused) {
     EXPECT_EQ(account.body["display_name"], "");
 }
 
+TEST_F(AccountsTest, LogoutEndsOnlyItsSessionAndRevokeEndsThemAll) {
+    std::string phone = client.Login("phone-1");
+    std::string tablet = client.Login("phone-1");
+    std::string other = client.Login("phone-2");
+    auto works = [&](const std::string& token) { return client.Post("/v1/user-data/get", {}, token).status == 200; };
+    // Each token has been used once, so the cache knows it as well as storage does.
+    ASSERT_TRUE(works(phone) && works(tablet) && works(other));
+
+    EXPECT_EQ(client.Post("/v1/logout", {}, phone).body["logged_out"], true);
+    EXPECT_FALSE(works(phone));
+    EXPECT_EQ(client.Post("/v1/logout", {}, phone).code(), "unauthorized");
+    EXPECT_TRUE(works(tablet));
+
+    std::string laptop = client.Login("phone-1");
+    EXPECT_EQ(client.Post("/v1/account/sessions/revoke", {}, tablet).body["revoked"], 2);
+    EXPECT_FALSE(works(tablet));
+    EXPECT_FALSE(works(laptop));
+    EXPECT_TRUE(works(other));
+
+    // Ended in storage too, not only in this process's memory; a new login still works.
+    server.Restart();
+    Client after(server.port());
+    EXPECT_EQ(after.Post("/v1/user-data/get", {}, tablet).code(), "unauthorized");
+    EXPECT_EQ(after.Post("/v1/user-data/get", {}, laptop).code(), "unauthorized");
+    EXPECT_EQ(after.Post("/v1/user-data/get", {}, other).status, 200);
+    EXPECT_EQ(after.Post("/v1/user-data/get", {}, after.Login("phone-1")).status, 200);
+}
+
 TEST_F(AccountsTest, OperatorLooksPlayersUpByAnyId) {
     std::string player_id;
     std::string token = client.Login("phone-1", player_id);
