@@ -3,6 +3,7 @@
 #include "board/CheckCameraSize.h"
 #include "board/Manager.h"
 #include "board/TayHuongDan.h"
+#include "board/TutorialPaw.h"
 #include "flow/ManagerCanvas.h"
 #include "flow/SystemBack.h"
 #include "host/button.h"
@@ -18,7 +19,7 @@ namespace {
 // An intro overlay: the paw traces the solution (the tutorial hand reveals it) with a tip.
 GameObject* BuildIntro(Runtime& rt, Transform* parent, const char* name, const char* tip) {
     GameObject* intro = MakeCover(rt, parent, name);
-    MakeImage(rt, intro->transform(), "Paw", "tutorial_paw", {320, -470}, {200, 200});
+    MakeImage(rt, intro->transform(), "Paw", "tutorial_paw", {0, 0}, {150, 150})->gameObject()->AddComponent<TutorialPaw>();
     // The tip sits above the row of round buttons at the bottom, so nothing covers its words.
     MakeText(rt, intro->transform(), "Tip", tip, {0, -650}, {1000, 120}, 56);
     intro->AddComponent<TayHuongDan>();
