@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "board/BoardFraming.h"
 #include "board/Hint.h"
 #include "board/cell_visual.h"
 #include "host/authored_lookup.h"
@@ -73,6 +74,7 @@ void Manager::NextLevel() {
 }
 
 void Manager::PostLevelStart() {
+    if (auto* framing = gameObject()->GetComponent<BoardFraming>()) framing->FrameLiveLevel();
     ManagerCanvas& canvas = ManagerCanvas::Instance.Required("ManagerCanvas");
     canvas.SetTextGamePlay(chooseLevel);
     canvas.IntroLevel(-1);

@@ -10,7 +10,9 @@ Camera* BuildMainCamera(Runtime& runtime) {
     object->transform()->SetLocalPosition({0, 0, -10});
     Camera* camera = object->AddComponent<Camera>();
     camera->orthographicSize = kMenuCameraSize;
-    camera->background = {1.0f, 0.953f, 0.886f, 1};  // warm sky, #FFF3E2
+    // What the play screen shows around the board (the menus draw their own background): a
+    // warm tan a step darker than the tiles, palette.json "play_backdrop" #F1D3B3.
+    camera->background = {0.945f, 0.827f, 0.702f, 1};
     return camera;
 }
 

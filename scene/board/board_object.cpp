@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "board/BoardFraming.h"
 #include "board/Manager.h"
 #include "host/runtime.h"
 #include "scene/board/board_colours.h"
@@ -17,6 +18,7 @@ Manager* BuildBoard(Runtime& runtime, std::vector<GameObject*> levelObjects) {
     Transform* root = board->transform();
 
     Manager* manager = board->AddComponent<Manager>();
+    board->AddComponent<BoardFraming>();  // each level framed between the play screen's bars
     manager->objLevel = std::move(levelObjects);
     manager->transParrentLevel = runtime.CreateObject("Level", root)->transform();
     manager->transBtn = runtime.CreateObject("LevelAnchor", root)->transform();

@@ -67,6 +67,8 @@ protected:
                   {"blue", {field("b1"), field("b2"), field("b3")}, field("a1") / 255},
                   {"yellow", {field("y1"), field("y2"), field("y3")}, field("a") / 255}};
         tile_ = HexColour(palette.at("colours").at("tile").get<std::string>());
+        tileEdge_ = HexColour(palette.at("colours").at("tile_edge").get<std::string>());
+        backdrop_ = HexColour(palette.at("colours").at("play_backdrop").get<std::string>());
     }
 
     double Seen(const Rgb& a, const Rgb& b, Deficiency d) const {
@@ -74,7 +76,7 @@ protected:
     }
 
     std::vector<Skin> skins_;
-    Rgb tile_{};
+    Rgb tile_{}, tileEdge_{}, backdrop_{};
 };
 
 // The numbers are printed so the art README can quote them.
@@ -106,6 +108,13 @@ TEST_F(SkinColours, StayDistinctUnderEachDeficiency) {
         EXPECT_GE(closestPair, 20.0) << c.name;
         EXPECT_GE(closestToTile, 15.0) << c.name;
         EXPECT_GE(faintestHint, 8.0) << c.name;
+        // A large board reads at a glance: the tiles stand out from the play screen's backdrop,
+        // and the rim between two tiles from both.
+        const double tileOnBackdrop = Seen(tile_, backdrop_, c.deficiency);
+        const double rimOnTile = Seen(tileEdge_, tile_, c.deficiency);
+        std::cout << c.name << ": tile on backdrop " << tileOnBackdrop << ", tile rim on tile " << rimOnTile << "\n";
+        EXPECT_GE(tileOnBackdrop, 8.0) << c.name;
+        EXPECT_GE(rimOnTile, 10.0) << c.name;
     }
 }
 

@@ -65,10 +65,12 @@ TEST_F(CatTest, TheHeadWalksAtSpeedWithoutOvershootingAndIgnoresTinyGaps) {
         RunFrames(1);
         EXPECT_NEAR(manager().transCat->position().x - from.x, 0.1f * static_cast<float>(frame), 1e-4) << frame;
     }
+    // World positions go through the board's scale, so "there" is to a float's rounding.
+    const auto gap = [&] { return (manager().transCat->position() - manager().target->position()).xy().Length(); };
     RunFrames(1);
-    EXPECT_EQ(manager().transCat->position(), manager().target->position()) << "there after five frames";
+    EXPECT_LT(gap(), 1e-5f) << "there after five frames";
     RunFrames(3);
-    EXPECT_EQ(manager().transCat->position(), manager().target->position()) << "and stays";
+    EXPECT_LT(gap(), 1e-5f) << "and stays";
 
     const Vec3 here = manager().transCat->position();
     manager().target->SetPosition(here + Vec3{0.009f, 0.012f, 0});  // 0.015 away

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/level_numbering.h"
+#include "host/screen_mapping.h"
 #include "tests/desktop/game_screens_fixture.h"
 
 namespace tabby {
@@ -55,12 +56,26 @@ TEST_P(PlayScreenLayout, NoLevelHasACellUnderTheBars) {
         const ScreenMapping m = runtime_.mapping();
         const Transform* live = board.transParrentLevel->GetChild(0);
         const float half = 0.5f * live->lossyScale().x;
+        Box outline{{1e9f, 1e9f}, {-1e9f, -1e9f}};  // canvas units
         for (int i = 0; i < live->childCount(); ++i) {
             const Vec2 c = live->GetChild(i)->position().xy();
             const Box cell = Around(m.WorldToScreen({c.x - half, c.y - half}), m.WorldToScreen({c.x + half, c.y + half}));
             for (const auto& [name, box] : hud) {
                 EXPECT_FALSE(cell.Overlaps(box)) << "level " << level << ", cell " << i << " under " << name;
             }
+            const Box inCanvas = Around(m.ScreenToCanvas(cell.min), m.ScreenToCanvas(cell.max));
+            outline = {{std::min(outline.min.x, inCanvas.min.x), std::min(outline.min.y, inCanvas.min.y)},
+                       {std::max(outline.max.x, inCanvas.max.x), std::max(outline.max.y, inCanvas.max.y)}};
+        }
+        // Framed: the outline's middle is the play area's, and its cells are large enough to
+        // read, large ones on a small level. (Canvas: 1080 wide, bars' inner edges near 1725 and 220.)
+        const Vec2 canvas = m.canvasSize();
+        EXPECT_NEAR((outline.min.x + outline.max.x) / 2, canvas.x / 2, 2) << "level " << level;
+        EXPECT_NEAR((outline.min.y + outline.max.y) / 2, canvas.y / 2, 2) << "level " << level;
+        const float cellSide = 2 * half * static_cast<float>(kCanvasHeight) / (2 * runtime_.mainCamera()->orthographicSize);
+        EXPECT_GE(cellSide, 135) << "level " << level;
+        if (outline.max.x - outline.min.x < 3.5f * cellSide && outline.max.y - outline.min.y < 3.5f * cellSide) {
+            EXPECT_GE(cellSide, 190) << "level " << level << " is small: its cells are large";
         }
     }
 }

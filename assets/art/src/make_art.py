@@ -200,7 +200,8 @@ BODY_R = 28  # half the width of the cat's body
 def board_pieces():
     sprite("cell", "board/cell.svg", CELL_BOX, [
         rect(-47, -44, 94, 91, 18, fill=C["tile_edge"]),
-        rect(-47, -47, 94, 88, 18, fill=C["tile"]),
+        # a fine rim all round, so two neighbours read as two tiles on a large board
+        rect(-46, -46, 92, 86, 17, fill=C["tile"], stroke=C["tile_edge"], stroke_width=2.5),
         rect(-37, -41, 74, 9, 4.5, fill=WHITE, opacity=0.5),
     ], "board cell tile, drawn by the cell visual's root", (1, 1), "world", layer=0)
 
