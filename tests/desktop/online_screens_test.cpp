@@ -10,12 +10,15 @@
 #include "server/sqlite/sqlite_storage.h"
 #include "tests/desktop/game_screens_fixture.h"
 
+#include <fstream>
+
 namespace tabby {
 namespace {
 
 constexpr Rgb kGold{0xFF, 0xCC, 0x40};
 constexpr Rgb kSilver{0xC7, 0xCC, 0xDB};
 constexpr Rgb kBronze{0xDB, 0x8F, 0x52};
+constexpr const char* kOperatorKey = "online-screens-test-operator-key";
 
 class OnlineScreens : public GameScreens {
 protected:
@@ -31,20 +34,32 @@ protected:
         if (online_) online_->Stop();
         GameScreens::TearDown();
     }
-    // Three players on the star board, before the game opens the database.
+    // Before the game opens the database: three players on the star board, a message for
+    // this device's player and a gift code.
     void SeedBoard() {
         server::sqlite::SqliteOptions storage;
         storage.path = (dir_ / "server.sqlite").string();
-        server::Service service(std::make_unique<server::sqlite::SqliteStorage>(storage), server::ServiceOptions{});
+        server::ServiceOptions options;
+        options.operator_key = kOperatorKey;
+        server::Service service(std::make_unique<server::sqlite::SqliteStorage>(storage), options);
+        const auto login = [&service](const std::string& device) {
+            const server::Response r = service.Handle(
+                {"POST", "/v1/login/device", "", R"({"title_id":"tabby","device_id":")" + device + "\"}", ""});
+            return std::pair{r.body.substr(r.body.find("player_id\":\"") + 12, 16),
+                             r.body.substr(r.body.find("session_token\":\"") + 16, 64)};
+        };
         int stars = 90;
         for (const char* device : {"p1", "p2", "p3"}) {
-            const server::Response login = service.Handle(
-                {"POST", "/v1/login/device", "", std::string(R"({"title_id":"tabby","device_id":")") + device + "\"}", ""});
-            const std::string token = login.body.substr(login.body.find("session_token\":\"") + 16, 64);
-            service.Handle({"POST", "/v1/statistics/update", "Bearer " + token,
+            service.Handle({"POST", "/v1/statistics/update", "Bearer " + login(device).second,
                             R"({"name":"Default","value":)" + std::to_string(stars) + "}", ""});
             stars -= 20;
         }
+        const std::string device(32, 'a');
+        std::ofstream(dir_ / "device_id") << device << "\n";
+        const std::string admin = std::string("Bearer ") + kOperatorKey;
+        service.Handle({"POST", "/v1/admin/mail/put", admin,
+                        R"({"player_id":")" + login(device).first + R"(","data":{"m1":"coins:50|Welcome back"}})", ""});
+        service.Handle({"POST", "/v1/admin/title-data/set", admin, R"({"data":{"HELLO":"coins:10"}})", ""});
     }
     bool WaitFor(const std::function<bool()>& done) {
         for (int i = 0; i < 600 && !done(); ++i) player_->Frames(1);
@@ -93,6 +108,24 @@ TEST_F(OnlineScreens, TheLeaderboardsTopThreeWearGoldSilverAndBronze) {
         EXPECT_GT(TextInk(row + "/Score"), 0.02) << "its stars are written";
     }
     EXPECT_LT(ShareNearInElement("LeaderboardPanel/Frame/Row1/PositionBox", kGold, 0.25f, 30), 0.05);
+}
+
+TEST_F(OnlineScreens, TheInboxShowsItsMessageAndTheGiftPanelTheTypedCode) {
+    Tap("BtnInbox", 0);
+    ASSERT_TRUE(WaitFor([&] { return Shown("Mail0"); }));
+    player_->Frames(1);
+    Capture();
+    EXPECT_GT(TextInk("Mail0/Text"), 0.02) << "the message's words";
+    EXPECT_GT(TextInk("Mail0/Coins"), 0.02) << "and the coins it brings";
+    EXPECT_GT(ShareNearInElement("Mail0/Icon", kCoral, 0.2f), 0.3) << "an envelope on the row";
+
+    Tap("BtnGiftCode", 0.2);
+    auto script = ParseScript("type HELLO\nwait 0.6\n");  // the caret off: only the code is drawn
+    ASSERT_TRUE(script.ok());
+    ASSERT_FALSE(player_->Run(script.value()).has_value());
+    Capture();
+    EXPECT_GT(TextInk("CodeField/Value"), 0.03) << "the typed code is written in the field";
+    EXPECT_GT(ShareNearInElement("BtnRedeem", kCoral, 0.15f), 0.4) << "the redeem button";
 }
 
 }  // namespace
