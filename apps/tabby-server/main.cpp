@@ -33,6 +33,7 @@ struct ServeFlags {
     std::string durability = "full";
     std::string access_log = "-";
     std::string port_file;
+    std::string operator_listen;
     int64_t token_lifetime_s = 24 * 3600;
 };
 
@@ -83,6 +84,10 @@ void AddServeFlags(CLI::App& app, ServeFlags& f) {
         ->envname("TABBY_ACCESS_LOG")->capture_default_str();
     app.add_option("--login-rate", f.service.login_rate.per_minute, "logins per minute per address (0: no limit)")
         ->envname("TABBY_LOGIN_RATE")->capture_default_str();
+    app.add_option("--operator-listen", f.operator_listen,
+                   "ADDRESS:PORT for the operator API alone (then --address serves no operator calls); "
+                   "default: beside the rest")
+        ->envname("TABBY_OPERATOR_LISTEN");
     app.add_option("--trusted-proxy", f.http.trusted_proxies,
                    "a proxy (address or CIDR network) whose X-Forwarded-For names the client, for the login limit "
                    "and the access log (repeat for more)")
@@ -193,6 +198,24 @@ int Serve(ServeFlags& f) {
         return 2;
     }
     if (!ReadStatisticBounds(f.service)) return 2;
+    if (!f.operator_listen.empty()) {
+        // "127.0.0.1:9090" or "[::1]:9090".
+        size_t colon = f.operator_listen.rfind(':');
+        std::string address = colon == std::string::npos ? "" : f.operator_listen.substr(0, colon);
+        if (address.size() > 2 && address.front() == '[' && address.back() == ']') address = address.substr(1, address.size() - 2);
+        int port = -1;
+        if (colon != std::string::npos) {
+            std::string_view digits = std::string_view(f.operator_listen).substr(colon + 1);
+            auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), port);
+            if (error != std::errc() || end != digits.data() + digits.size() || port < 0 || port > 65535) port = -1;
+        }
+        if (address.empty() || port < 0) {
+            Event({{"event", "error"}, {"message", "--operator-listen " + f.operator_listen + ": expected ADDRESS:PORT"}});
+            return 2;
+        }
+        f.http.operator_address = address;
+        f.http.operator_port = port;
+    }
     f.service.token_lifetime_ms = f.token_lifetime_s * 1000;
     f.service.log_error = [](std::string_view message) { Event({{"event", "internal_error"}, {"message", message}}); };
     f.http.max_body_bytes = f.service.limits.max_body_bytes;
@@ -215,7 +238,7 @@ int Serve(ServeFlags& f) {
         int port = server.Bind();
         if (!f.port_file.empty()) std::ofstream(f.port_file) << port << "\n";
         Event({{"event", "listening"}, {"address", f.http.address}, {"port", port},
-               {"operator_api", !f.service.operator_key.empty()}});
+               {"operator_api", !f.service.operator_key.empty()}, {"operator_listen", f.operator_listen}});
         {
             SignalWatch watch(server);
             server.Run();

@@ -51,8 +51,8 @@ void ConnectionShared::CloseAll() {
     for (auto& connection : live) connection->Close();
 }
 
-Connection::Connection(net::ip::tcp::socket socket, std::string address, ConnectionShared& shared)
-    : shared_(shared), stream_(std::move(socket)), address_(std::move(address)) {}
+Connection::Connection(net::ip::tcp::socket socket, std::string address, ListenerCalls calls, ConnectionShared& shared)
+    : shared_(shared), stream_(std::move(socket)), address_(std::move(address)), calls_(calls) {}
 
 Connection::~Connection() {
     shared_.limits.Release(address_);
@@ -184,6 +184,10 @@ void Connection::Dispatch() {
     client_ = shared_.proxies.ClientOf(address_, forwarded_for);
     Request request{head_only_ ? "GET" : method_, path_, std::string(message[http::field::authorization]),
                     std::move(message.body()), client_};
+    bool operator_call = path_.rfind("/v1/admin/", 0) == 0;
+    if ((calls_ == ListenerCalls::kPlayers && operator_call) || (calls_ == ListenerCalls::kOperator && !operator_call)) {
+        return Write({404, ErrorBody(ErrorCode::kNotFound, "no such call on this address: " + path_)});
+    }
     if (!shared_.service.MayWait(request)) {
         return Write(shared_.service.Handle(request));
     }

@@ -61,7 +61,7 @@ struct ConnectionShared {
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
     // `address` has already taken its place in shared.limits; the connection gives it back.
-    Connection(boost::asio::ip::tcp::socket socket, std::string address, ConnectionShared& shared);
+    Connection(boost::asio::ip::tcp::socket socket, std::string address, ListenerCalls calls, ConnectionShared& shared);
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -90,6 +90,7 @@ private:
     ConnectionShared& shared_;
     boost::beast::tcp_stream stream_;
     std::string address_;
+    ListenerCalls calls_;
     boost::beast::flat_buffer buffer_;
     std::optional<boost::beast::http::request_parser<boost::beast::http::string_body>> parser_;
     boost::beast::http::response<boost::beast::http::string_body> response_;

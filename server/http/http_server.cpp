@@ -44,14 +44,24 @@ std::string ClientAddress(const tcp::endpoint& endpoint) {
 
 }  // namespace
 
+namespace {
+
+// One listening socket and the calls it takes.
+struct Listener {
+    Listener(net::io_context& context, ListenerCalls calls_in) : acceptor(context), retry_timer(context), calls(calls_in) {}
+    tcp::acceptor acceptor;
+    net::steady_timer retry_timer;
+    ListenerCalls calls;
+};
+
+}  // namespace
+
 struct HttpServer::Impl {
     Impl(Service& service, HttpOptions options_in, AccessLog& log)
         : options(std::move(options_in)),
           contexts(MakeContexts(IoThreads(options))),
           service_pool(static_cast<size_t>(std::max(1, options.service_threads))),
-          shared(service, options, log, service_pool),
-          acceptor(*contexts[0]),
-          retry_timer(*contexts[0]) {
+          shared(service, options, log, service_pool) {
         for (auto& context : contexts) keep_running.push_back(net::make_work_guard(*context));
     }
 
@@ -63,15 +73,30 @@ struct HttpServer::Impl {
         return made;
     }
 
-    void Accept() {
+    // Returns the bound port.
+    int Listen(const std::string& address_text, int port, ListenerCalls calls) {
+        boost::system::error_code error;
+        net::ip::address address = net::ip::make_address(address_text, error);
+        if (error) throw std::runtime_error("not an IP address: " + address_text);
+        tcp::endpoint endpoint(address, static_cast<unsigned short>(port));
+        auto& listener = *listeners.emplace_back(std::make_unique<Listener>(*contexts[0], calls));
+        listener.acceptor.open(endpoint.protocol());
+        listener.acceptor.set_option(net::socket_base::reuse_address(true));
+        listener.acceptor.bind(endpoint, error);
+        if (error) throw std::runtime_error("cannot bind " + address_text + ":" + std::to_string(port) + ": " + error.message());
+        listener.acceptor.listen(net::socket_base::max_listen_connections);
+        return listener.acceptor.local_endpoint().port();
+    }
+
+    void Accept(Listener& listener) {
         net::io_context& next = *contexts[next_context++ % contexts.size()];
-        acceptor.async_accept(next, [this](boost::system::error_code error, tcp::socket socket) {
-            if (error == net::error::operation_aborted || !acceptor.is_open()) return;
+        listener.acceptor.async_accept(next, [this, &listener](boost::system::error_code error, tcp::socket socket) {
+            if (error == net::error::operation_aborted || !listener.acceptor.is_open()) return;
             if (error) {
                 // Out of file descriptors or similar: wait a little rather than spin.
-                retry_timer.expires_after(std::chrono::milliseconds(50));
-                retry_timer.async_wait([this](boost::system::error_code wait_error) {
-                    if (!wait_error) Accept();
+                listener.retry_timer.expires_after(std::chrono::milliseconds(50));
+                listener.retry_timer.async_wait([this, &listener](boost::system::error_code wait_error) {
+                    if (!wait_error) Accept(listener);
                 });
                 return;
             }
@@ -81,10 +106,10 @@ struct HttpServer::Impl {
                 std::string address = ClientAddress(peer);
                 // Over a cap the socket closes here, unanswered.
                 if (shared.limits.Acquire(address)) {
-                    std::make_shared<Connection>(std::move(socket), std::move(address), shared)->Start();
+                    std::make_shared<Connection>(std::move(socket), std::move(address), listener.calls, shared)->Start();
                 }
             }
-            Accept();
+            Accept(listener);
         });
     }
 
@@ -94,8 +119,7 @@ struct HttpServer::Impl {
     size_t next_context = 0;
     net::thread_pool service_pool;
     ConnectionShared shared;
-    tcp::acceptor acceptor;
-    net::steady_timer retry_timer;
+    std::vector<std::unique_ptr<Listener>> listeners;
     std::atomic<bool> stop_requested{false};
 };
 
@@ -107,25 +131,16 @@ HttpServer::~HttpServer() {
 }
 
 int HttpServer::Bind() {
-    boost::system::error_code error;
-    net::ip::address address = net::ip::make_address(impl_->options.address, error);
-    if (error) throw std::runtime_error("not an IP address: " + impl_->options.address);
-    tcp::endpoint endpoint(address, static_cast<unsigned short>(impl_->options.port));
-    tcp::acceptor& acceptor = impl_->acceptor;
-    acceptor.open(endpoint.protocol());
-    acceptor.set_option(net::socket_base::reuse_address(true));
-    acceptor.bind(endpoint, error);
-    if (error) {
-        throw std::runtime_error("cannot bind " + impl_->options.address + ":" + std::to_string(impl_->options.port) +
-                                 ": " + error.message());
-    }
-    acceptor.listen(net::socket_base::max_listen_connections);
-    return acceptor.local_endpoint().port();
+    const HttpOptions& options = impl_->options;
+    if (options.operator_address.empty()) return impl_->Listen(options.address, options.port, ListenerCalls::kAll);
+    int port = impl_->Listen(options.address, options.port, ListenerCalls::kPlayers);
+    impl_->Listen(options.operator_address, options.operator_port, ListenerCalls::kOperator);
+    return port;
 }
 
 void HttpServer::Run() {
     if (impl_->stop_requested) return;
-    impl_->Accept();
+    for (auto& listener : impl_->listeners) impl_->Accept(*listener);
     std::vector<std::thread> threads;
     for (size_t i = 1; i < impl_->contexts.size(); ++i) {
         threads.emplace_back([context = impl_->contexts[i].get()] { context->run(); });
@@ -138,8 +153,10 @@ void HttpServer::Stop() {
     impl_->stop_requested = true;
     net::post(*impl_->contexts[0], [impl = impl_.get()] {
         boost::system::error_code ignored;
-        impl->acceptor.close(ignored);
-        impl->retry_timer.cancel();
+        for (auto& listener : impl->listeners) {
+            listener->acceptor.close(ignored);
+            listener->retry_timer.cancel();
+        }
         impl->shared.CloseAll();
         // Each context now runs until its last connection has closed.
         impl->keep_running.clear();

@@ -26,9 +26,16 @@ struct HttpOptions {
     int keep_alive_timeout_ms = 30000;  // an idle connection between requests
     size_t max_connections = 20000;
     size_t max_connections_per_address = 1000;
+    // Where the operator API (/v1/admin/...) listens; empty: beside the rest, as one server.
+    // When set, the main address answers no operator calls and this one nothing else.
+    std::string operator_address;
+    int operator_port = 0;
     // Proxies whose X-Forwarded-For names the client (addresses or CIDR networks).
     std::vector<std::string> trusted_proxies;
 };
+
+// Which calls one listening address answers.
+enum class ListenerCalls { kAll, kPlayers, kOperator };
 
 class HttpServer {
 public:
@@ -37,7 +44,8 @@ public:
     HttpServer(const HttpServer&) = delete;
     HttpServer& operator=(const HttpServer&) = delete;
 
-    // Binds the address; returns the port, or throws when it cannot.
+    // Binds the address (and the operator address, if any); returns the main port, or
+    // throws when it cannot.
     int Bind();
     // Serves until Stop, then returns once every request in flight has been answered.
     void Run();

@@ -1,4 +1,9 @@
 // Who may call what: session tokens, players' own data, and the operator key.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -167,6 +172,41 @@ TEST(LoginLimitTest, OnlyTrustedProxiesNameTheClientAndARefusalSaysWhenToRetry) 
             EXPECT_EQ(retry_after, status == 429 ? "60" : "") << forwarded;
         }
     }
+}
+
+// A loopback port nothing listens on at the moment.
+int FreeLoopbackPort() {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof(address);
+    bind(fd, reinterpret_cast<sockaddr*>(&address), size);
+    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
+    close(fd);
+    return ntohs(address.sin_port);
+}
+
+TEST(OperatorListenTest, TheOperatorApiCanHaveAnAddressOfItsOwn) {
+    int operator_port = FreeLoopbackPort();
+    ServerProcess server({"--operator-listen", "127.0.0.1:" + std::to_string(operator_port)});
+    Client players(server.port());
+    Client operators(operator_port);
+    struct Case {
+        Client& client;
+        const char* path;
+        std::string bearer;
+        int status;
+    };
+    const Case cases[] = {
+        {players, "/v1/admin/analytics/counts", kOperatorKey, 404},
+        {operators, "/v1/admin/analytics/counts", kOperatorKey, 200},
+        {operators, "/v1/health", "", 404},
+        {players, "/v1/remote-settings/get", "", 200},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.client.Post(c.path, {}, c.bearer).status, c.status) << c.path;
+    // A login on the operator address is refused too: it is not a way around the player side.
+    EXPECT_EQ(operators.Post("/v1/login/device", {{"title_id", "tabby"}, {"device_id", "d"}}).code(), "not_found");
 }
 
 TEST_F(SecurityTest, TheAccessLogHoldsNoSecrets) {
