@@ -121,6 +121,12 @@ void OnlineGame::Erase(int count) {
     game.Frames(1);
 }
 
+void OnlineGame::Submit(std::string_view button, bool byReturn) {
+    if (!byReturn) return game.Tap(button);
+    game.platform.PressKey(KeyCode::Return);
+    game.Frames(1);
+}
+
 void OnlinePanelsTest::SetUp() {
     std::random_device entropy;
     dir_ = std::filesystem::temp_directory_path() / ("tabby-panels-" + std::to_string(entropy()));

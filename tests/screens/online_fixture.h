@@ -63,6 +63,8 @@ public:
     bool ToastShown(std::string_view text) const;
     void Type(std::string_view text);
     void Erase(int count);
+    // Return in the field that has the keyboard, or a tap on `button`.
+    void Submit(std::string_view button, bool byReturn);
 
     // The services outlive the runtime, whose teardown may still call them.
     RecordingToast toasts;

@@ -96,12 +96,7 @@ TEST_F(OnlinePanelsTest, ASecondDeviceSignedInToTheAccountGetsTheProgressBack) {
         PanelOf<SignInPanel>(g, "SignInPanel")->nameField->SetText("amy");
         g.Tap("PasswordField");
         tablet.Type(a.password);
-        if (a.byReturn) {
-            g.platform.PressKey(KeyCode::Return);
-            g.Frames(1);
-        } else {
-            g.Tap("BtnSignIn");
-        }
+        tablet.Submit("BtnSignIn", a.byReturn);
         ASSERT_TRUE(tablet.WaitFor([&] { return tablet.ToastShown(a.toast); })) << a.password;
         if (std::string(a.toast) == "Login Error!") {
             EXPECT_EQ(g.Coins(), 300) << "a refused password changes nothing";
@@ -197,12 +192,7 @@ TEST_F(OnlinePanelsTest, AGiftCodeIsTypedAndGrantsItsCoinsOnce) {
         if (!gift->codeField->focused()) g.Tap("CodeField");
         phone.Erase(static_cast<int>(gift->codeField->text().size()));
         phone.Type(a.code);
-        if (a.byReturn) {
-            g.platform.PressKey(KeyCode::Return);
-            g.Frames(1);
-        } else {
-            g.Tap("BtnRedeem");
-        }
+        phone.Submit("BtnRedeem", a.byReturn);
         ASSERT_TRUE(phone.WaitFor([&] { return !gift->redeeming(); })) << a.code;
         EXPECT_EQ(gift->messageText->text, a.message) << a.code;
         EXPECT_EQ(g.Coins(), a.coins) << a.code;
