@@ -107,6 +107,7 @@ void ManagerMusic::PlayEffect(AudioSource* effect) {
 }
 
 void ManagerMusic::ButtonSound() { PlayEffect(buttonSound); }
+void ManagerMusic::LockSound() { PlayEffect(lockSound); }
 void ManagerMusic::PerfectSound() { PlayEffect(perfectSound); }
 void ManagerMusic::WinSound() { PlayEffect(winSound); }
 void ManagerMusic::GiftOpenSound() { PlayEffect(giftOpenSound); }

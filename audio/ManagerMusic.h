@@ -26,6 +26,7 @@ public:
     Button* btnMusicGamePlay = nullptr;
     AudioSource* backGround = nullptr;  // menu music
     AudioSource* buttonSound = nullptr;
+    AudioSource* lockSound = nullptr;  // a tap on a locked level
     std::vector<AudioSource*> catMove;  // played in turn; at least one
     bool isSound = false;
     AudioSource* backGroundGamePlay = nullptr;  // play-screen music
@@ -41,6 +42,7 @@ public:
     void SetMusic();
 
     void ButtonSound();
+    void LockSound();
     void CatMove();
     void PerfectSound();
     void WinSound();

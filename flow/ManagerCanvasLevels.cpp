@@ -1,6 +1,7 @@
 // ManagerCanvas: the pack menu, the level lists and starting a level.
 #include <charconv>
 
+#include "audio/ManagerMusic.h"
 #include "board/Manager.h"
 #include "common/progress_keys.h"
 #include "flow/ManagerCanvas.h"
@@ -8,6 +9,7 @@
 #include "flow/level_rules.h"
 #include "flow/progress.h"
 #include "host/camera.h"
+#include "host/shake.h"
 #include "host/runtime.h"
 #include "host/authored_lookup.h"
 #include "host/ui_graphics.h"
@@ -147,7 +149,12 @@ void ManagerCanvas::LoadLevel(Text* text) {
     // Checked before the number is taken: a tap on a locked level while a fade toward an
     // open one is under way must not turn that fade into a start of the locked level.
     Transform* button = text->transform()->parent();
-    if (button && button->GetChild(kLockOverlay)->gameObject()->activeSelf()) return;
+    if (button && button->GetChild(kLockOverlay)->gameObject()->activeSelf()) {
+        // Locked: the button shakes its head and the lock clicks.
+        if (auto* shake = button->gameObject()->GetComponent<Shake>()) shake->Play();
+        if (ManagerMusic::Instance) ManagerMusic::Instance->LockSound();
+        return;
+    }
     indexLevel = level;
     StartFade(PanelEffect::kLoadLevel);
 }

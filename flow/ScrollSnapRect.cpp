@@ -154,6 +154,9 @@ void ScrollSnapRect::OnEndDrag(const PointerEventData& event) {
 void ScrollSnapRect::SetPageSelection(int page) {
     if (page == shownSelection_ || pageSelectionIcons == nullptr) return;
     shownSelection_ = page;
+    // An arrow shows only where there is a page to go to.
+    if (prevButton) prevButton->gameObject()->SetActive(ClampPage(page - 1) != page);
+    if (nextButton) nextButton->gameObject()->SetActive(ClampPage(page + 1) != page);
     for (int i = 0; i < pageSelectionIcons->childCount(); ++i) {
         if (auto* icon = pageSelectionIcons->GetChild(i)->gameObject()->GetComponent<Image>()) {
             icon->sprite = i == page ? selectedPage : unselectedPage;

@@ -23,6 +23,7 @@ void BuildAudioSources(Runtime& rt, ManagerMusic& music) {
     music.backGround = Source(rt, music, "SoundMenuMusic", "menu_music", /*loop=*/true);
     music.backGroundGamePlay = Source(rt, music, "SoundPlayMusic", "play_music", /*loop=*/true);
     music.buttonSound = Source(rt, music, "SoundClick", "click");
+    music.lockSound = Source(rt, music, "SoundLock", "lock");
     for (int i = 1; i <= kCatMoveSources; ++i) {
         music.catMove.push_back(Source(rt, music, "SoundCatMove" + std::to_string(i), "cat_move_" + std::to_string(i)));
     }

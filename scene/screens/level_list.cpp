@@ -7,6 +7,7 @@
 #include "flow/ScrollSnapRect.h"
 #include "host/button.h"
 #include "host/runtime.h"
+#include "host/shake.h"
 #include "host/scroll_rect.h"
 #include "host/ui_graphics.h"
 #include "host/ui_rect.h"
@@ -26,6 +27,7 @@ void BuildLevelButton(Runtime& rt, Transform* row, int level, Vec2 at) {
     std::string n = std::to_string(level);
     Button* button = MakeButton(rt, row, "Level_" + n, "level_button", at, kButtonSize);
     GameObject* object = button->gameObject();
+    object->AddComponent<Shake>();  // played by a tap while the level is locked
     Transform* b = object->transform();
     MakeImage(rt, b, "Current", "level_current", {0, 0}, kButtonSize)->gameObject()->SetActive(false);
     MakeImage(rt, b, "Solved", "level_solved", {0, 0}, kButtonSize)->gameObject()->SetActive(false);

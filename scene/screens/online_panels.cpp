@@ -44,6 +44,11 @@ void BuildOnlinePanels(const ScreenContext& c) {
     MakeButton(c.runtime, start, "BtnInbox", "icon_mail", {270, 850}, {160, 160})->onClick().AddListener([inbox] {
         inbox->Show();
     });
+    // The settings lead to the cloud backup too, beside share and rate.
+    Transform* settings = c.screens.objPauseStartGame->transform();
+    MakeButton(c.runtime, settings, "BtnSettingsCloud", "icon_cloud", {250, -10}, {150, 150})->onClick().AddListener(
+        [cloud] { cloud->Show(); });
+    MakeText(c.runtime, settings, "CloudWord", "Cloud", {250, -115}, {260, 60}, 40);
     if (Transform* board = start->Find("BtnLeaderboard")) {
         board->gameObject()->GetComponent<Button>()->onClick().AddListener([leaderboard] { leaderboard->Show(); });
     }

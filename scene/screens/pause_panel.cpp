@@ -22,20 +22,21 @@ Button* BuildSwitch(Runtime& rt, Transform* parent, const char* name, const char
 }
 
 // What the panel holds when it opens from the start screen: the game's settings. Music and
-// sound are the panel's own switches above; sharing, rating and the about text are here.
+// sound are the panel's own switches above; sharing, rating and the about text are here (the
+// online panels add the way to the cloud backup beside them).
 void BuildSettingsContent(const ScreenContext& c, Transform* frame) {
     ManagerCanvas* screens = &c.screens;
     GameObject* settings = MakeNode(c.runtime, frame, "PauseStartGame", {0, 0}, {800, 1000});
     Transform* t = settings->transform();
     MakeText(c.runtime, t, "Title", "Settings", {0, 420}, {800, 140}, 90);
-    MakeButton(c.runtime, t, "BtnShare", "icon_share", {-150, -10}, {150, 150})->onClick().AddListener([screens] {
+    MakeButton(c.runtime, t, "BtnShare", "icon_share", {-250, -10}, {150, 150})->onClick().AddListener([screens] {
         screens->BtnShareFacebook();
     });
-    MakeButton(c.runtime, t, "BtnRate", "icon_rate", {150, -10}, {150, 150})->onClick().AddListener([screens] {
+    MakeButton(c.runtime, t, "BtnRate", "icon_rate", {0, -10}, {150, 150})->onClick().AddListener([screens] {
         screens->BtnRating();
     });
-    MakeText(c.runtime, t, "ShareWord", "Share", {-150, -115}, {260, 60}, 40);
-    MakeText(c.runtime, t, "RateWord", "Rate", {150, -115}, {260, 60}, 40);
+    MakeText(c.runtime, t, "ShareWord", "Share", {-250, -115}, {260, 60}, 40);
+    MakeText(c.runtime, t, "RateWord", "Rate", {0, -115}, {260, 60}, 40);
     MakeText(c.runtime, t, "About", "Tabby Trail: slide the cat over every cell in one stroke. Art, sound and music are our own.",
              {0, -245}, {760, 150}, 38);
     settings->SetActive(false);

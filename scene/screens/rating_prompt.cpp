@@ -9,7 +9,7 @@ namespace tabby {
 void BuildRatingPrompt(const ScreenContext& c) {
     ManagerCanvas* screens = &c.screens;
     screens->objRatting = BuildPrompt(c.runtime, c.canvas, "RatingPrompt", SystemBack::kLaterRatting,
-                                      "Enjoying the trail? Rate it!",
+                                      "Enjoying the trail?\nRate it!",  // two lines, never a lone word
                                       {"BtnRateOk", "button_wide", "Rate", [screens] { screens->OkRattingPanel(); }},
                                       {"BtnRateLater", "button_wide_soft", "Later", [screens] { screens->LaterRatting(); }});
 }

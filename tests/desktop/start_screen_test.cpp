@@ -25,9 +25,15 @@ TEST_F(StartScreen, TheGearOpensTheSettings) {
     EXPECT_EQ(TextOf("PauseStartGame/Title"), "Settings");
     EXPECT_GT(TextInk("PauseStartGame/Title"), 0.05);
     EXPECT_GT(TextInk("PauseStartGame/About"), 0.01) << "the about text";
-    for (const char* button : {"BtnMusic", "BtnSound", "BtnShare", "BtnRate"}) {
+    for (const char* button : {"BtnMusic", "BtnSound", "BtnShare", "BtnRate", "BtnSettingsCloud"}) {
         EXPECT_GT(ShareNearInElement(button, kCoral, 0.25f, 30), 0.2) << button;
     }
+}
+
+TEST_F(StartScreen, TheSettingsLeadToTheCloudBackup) {
+    Tap("BtnSettings");
+    Tap("BtnSettingsCloud");
+    EXPECT_TRUE(Shown("CloudPanel"));
 }
 
 TEST_F(StartScreen, ShareAndRateShowTheirLinkWhereNothingOpensIt) {

@@ -89,19 +89,22 @@ TEST_F(Pager, AFastSwipeThatIsTooShortOrBeyondThePagesStays) {
     EXPECT_FLOAT_EQ(contentX(), -2 * kPage);
 }
 
-TEST_F(Pager, TheArrowsTurnPagesUpToTheEnds) {
+TEST_F(Pager, TheArrowsTurnPagesAndShowOnlyWhereThereIsAPageToGoTo) {
+    EXPECT_TRUE(game.Shown("BtnPrev1"));
+    EXPECT_TRUE(game.Shown("BtnNext1"));
     game.Tap("BtnPrev1");
     Glide();
     EXPECT_EQ(pager->currentPage(), 0);
     EXPECT_EQ(Dot(0), "page_dot_on");
-    game.Tap("BtnPrev1");
-    Glide();
-    EXPECT_EQ(pager->currentPage(), 0);
+    EXPECT_FALSE(game.Shown("BtnPrev1")) << "no arrow before the first page";
+    EXPECT_TRUE(game.Shown("BtnNext1"));
     game.Tap("BtnNext1");
     game.Tap("BtnNext1");
     Glide();
     EXPECT_EQ(pager->currentPage(), 2);
     EXPECT_FLOAT_EQ(contentX(), -2 * kPage);
+    EXPECT_FALSE(game.Shown("BtnNext1")) << "no arrow after the last page";
+    EXPECT_TRUE(game.Shown("BtnPrev1"));
 }
 
 TEST_F(Pager, OpeningTheListAgainJumpsBackToTheProgressPage) {

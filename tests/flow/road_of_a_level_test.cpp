@@ -1,6 +1,7 @@
 // One level from the start screen to the next level: play now, the fade, the level with its
 // intro, the solution dragged, the win sequence, and next.
 #include <algorithm>
+#include <cmath>
 
 #include "board/Manager.h"
 #include "flow/ManagerCanvas.h"
@@ -132,13 +133,32 @@ TEST_F(RoadOfALevel, ALevelFromTheListFadesInAndAReplayChangesNoCount) {
     EXPECT_EQ(game.TextOf("TextPercentGift"), "50%") << "count 10 is half way from 6 to 14";
 }
 
-TEST_F(RoadOfALevel, ALockedLevelNeitherFadesNorStarts) {
+TEST_F(RoadOfALevel, ALockedLevelNeitherFadesNorStartsButShakesWithTheLocksClick) {
     game.TapAndFade("BtnMenu");
     game.TapAndFade("BtnPack1");
+    Transform* button = game.Find("Level_2")->transform();
+    const Vec3 rest = button->localPosition();
+    game.audio.ClearRecords();
     game.Tap("Level_2");
     EXPECT_FALSE(game.Shown("Fade"));
     EXPECT_TRUE(game.Shown("LevelSelect"));
     EXPECT_EQ(Manager::Instance->chooseLevel, 0);
+    const std::vector<std::string> sounds = game.Sounds();
+    EXPECT_NE(std::find(sounds.begin(), sounds.end(), "lock"), sounds.end()) << "the lock clicks";
+    float widest = 0;
+    for (int frame = 0; frame < 8; ++frame) {
+        game.Frames(1);
+        widest = std::max(widest, std::abs(button->localPosition().x - rest.x));
+        EXPECT_EQ(button->localPosition().y, rest.y);
+    }
+    EXPECT_GT(widest, 4) << "the button shakes";
+    game.Seconds(0.5);
+    EXPECT_EQ(button->localPosition(), rest) << "and stands where it stood";
+
+    game.audio.ClearRecords();
+    game.Tap("Level_1");  // an open level does not click its lock
+    const std::vector<std::string> open = game.Sounds();
+    EXPECT_EQ(std::find(open.begin(), open.end(), "lock"), open.end());
 }
 
 TEST_F(RoadOfALevel, ALockedTapDuringTheFadeDoesNotTakeOverTheLevelBeingStarted) {
