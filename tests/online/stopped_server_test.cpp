@@ -16,7 +16,7 @@ namespace {
 TEST(StoppedServer, FramesRunOnRequestsTimeOutIntoTheirCompletionsAndLaterOnesSucceed) {
     SharedBackend backend(TransportKind::Http);
     DeviceOptions options;
-    options.timeouts = {std::chrono::milliseconds(300), std::chrono::milliseconds(600)};
+    options.timeouts = {std::chrono::milliseconds(1000), std::chrono::milliseconds(1500)};
     OnlineGame phone(backend, "phone", options);
     phone.Start();
     ASSERT_TRUE(phone.RunUntil([] { return MyKilnManager::Instance->isLoadedListMail; }));
@@ -39,9 +39,9 @@ TEST(StoppedServer, FramesRunOnRequestsTimeOutIntoTheirCompletionsAndLaterOnesSu
     ASSERT_TRUE(whileStopped.has_value() && mailWhileStopped.has_value());
     EXPECT_FALSE(*whileStopped);
     EXPECT_FALSE(*mailWhileStopped);
-    // About 0.6 s of frames went by while the requests waited: a frame that waited on the
+    // About 1.5 s of frames went by while the requests waited: a frame that waited on the
     // network would have let only one or two through.
-    EXPECT_GT(frames, 10);
+    EXPECT_GT(frames, 20);
     EXPECT_TRUE(phone.log().ContainsPart("timeout", LogLevel::Message));
 
     std::optional<bool> afterwards;
