@@ -11,7 +11,7 @@ Result<std::unique_ptr<OnlinePlatform>> OnlinePlatform::Start(Runtime& runtime, 
     if (!deviceId) return Error{deviceId.error()};
     std::unique_ptr<EmbeddedTransport> embedded;
     if (options.serverUrl.empty()) {
-        auto opened = EmbeddedTransport::Open(options.dataDir + "/server.sqlite", runtime.mainThread());
+        auto opened = EmbeddedTransport::Open(options.dataDir + "/server.sqlite", runtime.mainThread(), options.timeouts.total);
         if (!opened) return Error{opened.error()};
         embedded = std::move(opened).value();
     }

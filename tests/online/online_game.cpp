@@ -81,7 +81,8 @@ OnlineGame::OnlineGame(SharedBackend& backend, const std::string& deviceName, De
     if (backend.kind == TransportKind::Embedded) {
         server::ServiceOptions service;
         service.operator_key = server::testing::kOperatorKey;
-        auto opened = EmbeddedTransport::Open((backend.dir / "server.sqlite").string(), mainThread, service);
+        auto opened =
+            EmbeddedTransport::Open((backend.dir / "server.sqlite").string(), mainThread, options.timeouts.total, service);
         if (!opened) throw std::runtime_error(opened.error());
         embedded = std::move(opened).value();
     }
