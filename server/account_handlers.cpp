@@ -111,6 +111,10 @@ void AddAccountRoutes(Router& router, ServiceContext& context) {
     router.Add("POST", "/v1/logout", Access::kPlayer, [&](Call& call) { return Logout(context, call); });
     router.Add("POST", "/v1/account/sessions/revoke", Access::kPlayer,
                [&](Call& call) { return RevokeSessions(context, call); });
+    router.Add("POST", "/v1/account/delete", Access::kPlayer, [&](Call& call) {
+        context.DeleteAccount(call.player);
+        return Reply({{"deleted", true}});
+    });
     router.Add("POST", "/v1/account/link-device", Access::kPlayer,
                [&](Call& call) { return LinkDevice(context, call); });
     router.Add("POST", "/v1/account/get", Access::kPlayer, [&](Call& call) {

@@ -32,6 +32,16 @@ ServiceContext::ServiceContext(Storage& storage_in, const ServiceOptions& option
     std::erase_if(statistics, [&](const auto& item) { return !ranking.Has(item.second); });
 }
 
+void ServiceContext::DeleteAccount(PlayerKey player) {
+    // Statistic updates and user-data rebuilds of this player hold the same lock.
+    std::lock_guard lock(PlayerLock(player));
+    if (!storage.DeletePlayer(player)) throw ApiError(ErrorCode::kNotFound, "no such account");
+    ranking.RemovePlayer(player);
+    user_data.Forget(player);
+    sessions.ForgetPlayer(player);
+    ProfileChanged();  // cached pages may show the player
+}
+
 StatisticId ServiceContext::StatisticByName(const std::string& name) const {
     auto it = statistics.find(name);
     if (it == statistics.end()) throw ApiError(ErrorCode::kUnknownStatistic, "no statistic is named '" + name + "'");

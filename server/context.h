@@ -26,6 +26,9 @@ struct ServiceContext {
     // order, for one) without making different players wait for each other.
     std::mutex& PlayerLock(PlayerKey player) { return player_locks[static_cast<size_t>(player) % player_locks.size()]; }
     void ProfileChanged() { profile_version.fetch_add(1); }
+    // Deletes the account everywhere: storage, the boards, the caches. Throws not_found
+    // when there is no such account.
+    void DeleteAccount(PlayerKey player);
 
     Storage& storage;
     const ServiceOptions& options;

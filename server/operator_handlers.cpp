@@ -56,6 +56,10 @@ void AddOperatorRoutes(Router& router, ServiceContext& context) {
                [&storage](Call&) { return Reply({{"counts", storage.EventCounts()}}); });
     router.Add("POST", "/v1/admin/players/lookup", Access::kOperator,
                [&context](Call& call) { return LookUp(context, call); });
+    router.Add("POST", "/v1/admin/players/delete", Access::kOperator, [&context](Call& call) {
+        context.DeleteAccount(RequirePlayer(context.storage, call, "player_id").key);
+        return Reply({{"deleted", true}});
+    });
     router.Add("POST", "/v1/admin/players/social", Access::kOperator, [&context](Call& call) {
         PlayerRecord player = RequirePlayer(context.storage, call, "player_id");
         std::string social_id = call.fields.Key("social_id");

@@ -40,6 +40,14 @@ public:
         ++version;
     }
 
+    void Erase(PlayerKey player) {
+        auto it = keys.find(player);
+        if (it == keys.end()) return;
+        tree.erase(it->second);
+        keys.erase(it);
+        ++version;
+    }
+
     std::vector<RankedEntry> Slice(int64_t start, int64_t count) const {
         std::vector<RankedEntry> out;
         auto size = static_cast<int64_t>(tree.size());
@@ -135,6 +143,13 @@ uint64_t Ranking::Version(StatisticId statistic) const {
     const Board& board = BoardOf(statistic);
     std::shared_lock lock(board.mutex);
     return board.version;
+}
+
+void Ranking::RemovePlayer(PlayerKey player) {
+    for (auto& [statistic, board] : boards_) {
+        std::unique_lock lock(board->mutex);
+        board->Erase(player);
+    }
 }
 
 void Ranking::Set(const StatisticValue& value) {

@@ -42,6 +42,8 @@ public:
     uint64_t Version(StatisticId statistic) const;
 
     void Set(const StatisticValue& value);
+    // Takes the player off every board (a deleted account).
+    void RemovePlayer(PlayerKey player);
     // A fresh, increasing tie-break order for a value reached now.
     int64_t NextSeq() { return next_seq_.fetch_add(1); }
 

@@ -113,6 +113,10 @@ public:
     virtual bool DeleteSession(const SessionKey& key) = 0;
     // Ends every session of a player; returns how many there were.
     virtual int64_t DeleteSessions(PlayerKey player) = 0;
+    // Everything of the player goes, in one transaction: profile, identities, sessions, data,
+    // mail, statistic values, friend lists (theirs and their place in others'), saved games
+    // and analytics events. False when there was no such player.
+    virtual bool DeletePlayer(PlayerKey player) = 0;
     virtual LinkOutcome LinkDevice(PlayerKey player, const std::string& device_id, int64_t now) = 0;
     virtual void UpdateProfile(PlayerKey player, ProfileField field, const std::string& value) = 0;
     virtual void SetSocial(PlayerKey player, const std::string& social_id, const std::string& social_name) = 0;

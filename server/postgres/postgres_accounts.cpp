@@ -126,6 +126,26 @@ int64_t PostgresStorage::DeleteSessions(PlayerKey player) {
     return Write([&](Connection& c) { return c.Prepare("DELETE FROM sessions WHERE player = $1").Bind(player).Run(); });
 }
 
+bool PostgresStorage::DeletePlayer(PlayerKey player) {
+    // Rows that point at the player go before the player's own row.
+    static constexpr const char* kDeletes[] = {
+        "DELETE FROM identities WHERE player = $1",
+        "DELETE FROM sessions WHERE player = $1",
+        "DELETE FROM user_data WHERE player = $1",
+        "DELETE FROM publisher_data WHERE player = $1",
+        "DELETE FROM statistic_values WHERE statistic IN (SELECT id FROM statistics) AND player = $1",
+        "DELETE FROM friends WHERE player = $1 OR friend = $1",
+        "DELETE FROM saved_games WHERE player = $1",
+        "DELETE FROM saved_game_names WHERE player = $1",
+        "DELETE FROM analytics_events WHERE player = $1",
+        "DELETE FROM backup_passwords WHERE player = $1",
+    };
+    return Write([&](Connection& c) {
+        for (const char* sql : kDeletes) c.Prepare(sql).Bind(player).Run();
+        return c.Prepare("DELETE FROM players WHERE key = $1").Bind(player).Run() > 0;
+    });
+}
+
 LinkOutcome PostgresStorage::LinkDevice(PlayerKey player, const std::string& device_id, int64_t now) {
     return Write([&](Connection& c) {
         std::optional<PlayerKey> owner = IdentityOwner(c, Identity::kDevice, device_id);

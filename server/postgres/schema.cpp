@@ -9,7 +9,7 @@ namespace {
 
 // Step n brings a database from version n to n + 1. Steps are never edited once shipped;
 // a change to the layout is a new step at the end.
-constexpr std::array<const char*, 3> kSteps = {
+constexpr std::array<const char*, 4> kSteps = {
     R"sql(
 CREATE TABLE players (
   key bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY,
@@ -118,6 +118,11 @@ CREATE TABLE backup_passwords (
     // Sessions by player, so that revoking all of a player's sessions reads only theirs.
     R"sql(
 CREATE INDEX sessions_by_player ON sessions(player);
+)sql",
+    // Deleting an account finds its analytics events and its place in others' friend lists.
+    R"sql(
+CREATE INDEX analytics_by_player ON analytics_events(player);
+CREATE INDEX friends_by_friend ON friends(friend);
 )sql",
 };
 

@@ -118,6 +118,27 @@ int64_t SqliteStorage::DeleteSessions(PlayerKey player) {
     return writer_->Run([&](Connection& c) { return c.Prepare("DELETE FROM sessions WHERE player = ?").Bind(player).Run(); });
 }
 
+bool SqliteStorage::DeletePlayer(PlayerKey player) {
+    // Rows that point at the player go before the player's own row.
+    static constexpr const char* kDeletes[] = {
+        "DELETE FROM identities WHERE player = ?",
+        "DELETE FROM sessions WHERE player = ?",
+        "DELETE FROM user_data WHERE player = ?",
+        "DELETE FROM publisher_data WHERE player = ?",
+        "DELETE FROM statistic_values WHERE statistic IN (SELECT id FROM statistics) AND player = ?",
+        "DELETE FROM friends WHERE player = ?",
+        "DELETE FROM friends WHERE friend = ?",
+        "DELETE FROM saved_games WHERE player = ?",
+        "DELETE FROM saved_game_names WHERE player = ?",
+        "DELETE FROM analytics_events WHERE player = ?",
+        "DELETE FROM backup_passwords WHERE player = ?",
+    };
+    return writer_->Run([&](Connection& c) {
+        for (const char* sql : kDeletes) c.Prepare(sql).Bind(player).Run();
+        return c.Prepare("DELETE FROM players WHERE key = ?").Bind(player).Run() > 0;
+    });
+}
+
 LinkOutcome SqliteStorage::LinkDevice(PlayerKey player, const std::string& device_id, int64_t now) {
     return writer_->Run([&](Connection& c) {
         std::optional<PlayerKey> owner = IdentityOwner(c, Identity::kDevice, device_id);

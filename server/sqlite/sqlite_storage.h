@@ -34,6 +34,7 @@ public:
     int64_t DeleteExpiredSessions(int64_t now) override;
     bool DeleteSession(const SessionKey& key) override;
     int64_t DeleteSessions(PlayerKey player) override;
+    bool DeletePlayer(PlayerKey player) override;
     LinkOutcome LinkDevice(PlayerKey player, const std::string& device_id, int64_t now) override;
     void UpdateProfile(PlayerKey player, ProfileField field, const std::string& value) override;
     void SetSocial(PlayerKey player, const std::string& social_id, const std::string& social_name) override;

@@ -159,6 +159,57 @@ TEST_F(AccountsTest, LogoutEndsOnlyItsSessionAndRevokeEndsThemAll) {
     EXPECT_EQ(after.Post("/v1/user-data/get", {}, after.Login("phone-1")).status, 200);
 }
 
+TEST_F(AccountsTest, ADeletedAccountLeavesNothingBehind) {
+    // Two players with a row in every kind of table, each in the other's friend list and on
+    // the leaderboard; one deletes their own account, the operator deletes the other.
+    std::string ids[2], tokens[2];
+    for (int i = 0; i < 2; ++i) {
+        tokens[i] = client.Login("phone-" + std::to_string(i), ids[i]);
+        const std::string& t = tokens[i];
+        ASSERT_EQ(client.Post("/v1/account/link-device", {{"device_id", "tablet-" + std::to_string(i)}}, t).status, 200);
+        ASSERT_EQ(client.Post("/v1/user-data/set", {{"data", {{"coins", "5"}}}}, t).status, 200);
+        ASSERT_EQ(client.Operator("/v1/admin/mail/put", {{"player_id", ids[i]}, {"data", {{"m", "hi"}}}}).status, 200);
+        ASSERT_EQ(client.Post("/v1/statistics/update", {{"name", "Default"}, {"value", 10 + i}}, t).status, 200);
+        nlohmann::json opened = client.Post("/v1/saved-games/open", {{"name", "Data"}}, t).body;
+        nlohmann::json commit = {{"name", "Data"}, {"revision", opened["revision"]}, {"data", "AAEC"}};
+        ASSERT_EQ(client.Post("/v1/saved-games/commit", commit, t).status, 200);
+        ASSERT_EQ(client.Post("/v1/analytics/events", {{"events", {{{"name", "play"}}}}}, t).status, 200);
+    }
+    ASSERT_EQ(client.Post("/v1/friends/add", {{"player_id", ids[1]}}, tokens[0]).status, 200);
+    ASSERT_EQ(client.Post("/v1/friends/add", {{"player_id", ids[0]}}, tokens[1]).status, 200);
+    nlohmann::json page = {{"statistic", "Default"}, {"start", 0}, {"max_count", 10}};
+    ASSERT_EQ(client.Post("/v1/leaderboard/page", page, tokens[0]).body["rows"].size(), 2u);
+
+    EXPECT_EQ(client.Post("/v1/account/delete", {}, tokens[0]).body["deleted"], true);
+    EXPECT_EQ(client.Post("/v1/user-data/get", {}, tokens[0]).code(), "unauthorized");
+    nlohmann::json rows = client.Post("/v1/leaderboard/page", page, tokens[1]).body["rows"];
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0]["player_id"], ids[1]);
+    EXPECT_TRUE(client.Post("/v1/friends/get", {}, tokens[1]).body["friends"].empty());
+    EXPECT_EQ(client.Operator("/v1/admin/players/lookup", {{"player_id", ids[0]}}).code(), "not_found");
+    EXPECT_EQ(client.Operator("/v1/admin/analytics/counts", {}).body["counts"]["play"], 1);
+    // Its device ids are free again: they make a new, empty account.
+    for (const char* device : {"phone-0", "tablet-0"}) {
+        Reply again = client.Post("/v1/login/device", {{"title_id", "tabby"}, {"device_id", device}});
+        EXPECT_TRUE(again.body["created"].get<bool>()) << device;
+        EXPECT_NE(again.body["player_id"], ids[0]);
+        client.Operator("/v1/admin/players/delete", {{"player_id", again.body["player_id"]}});
+    }
+
+    EXPECT_EQ(client.Operator("/v1/admin/players/delete", {{"player_id", ids[1]}}).body["deleted"], true);
+    EXPECT_EQ(client.Operator("/v1/admin/players/delete", {{"player_id", ids[1]}}).code(), "not_found");
+    EXPECT_EQ(client.Post("/v1/user-data/get", {}, tokens[1]).code(), "unauthorized");
+    EXPECT_EQ(client.Operator("/v1/admin/analytics/counts", {}).body["counts"], nlohmann::json::object());
+    if (ServerProcess::OnPostgres()) return;
+    // Every table that holds players' rows is empty now.
+    server.Stop();
+    for (const char* table : {"players", "identities", "sessions", "user_data", "publisher_data", "statistic_values",
+                              "friends", "saved_game_names", "saved_games", "analytics_events", "backup_passwords"}) {
+        CommandRun count = RunCommand("sqlite3 '" + server.database() + "' 'SELECT COUNT(*) FROM " + table + "'");
+        EXPECT_EQ(count.output, "0\n") << table;
+    }
+}
+
 TEST_F(AccountsTest, OperatorLooksPlayersUpByAnyId) {
     std::string player_id;
     std::string token = client.Login("phone-1", player_id);
