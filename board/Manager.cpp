@@ -28,7 +28,10 @@ Manager::Manager() {
     plusHint.reserve(16);
 }
 
-void Manager::OnCreate() { Instance.Claim(this); }
+void Manager::OnCreate() {
+    Instance.Claim(this);
+    pathCells_.reserve(kBoardCells);
+}
 
 void Manager::OnDestroy() { Instance.Release(this); }
 

@@ -4,6 +4,7 @@
 // reveals hints. One instance, reachable as Manager::Instance.
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,8 @@ private:
     void ClearBoardGrid();
 
     // Path rules.
+    // The grid position of a cell of the live level; nothing for anything else.
+    std::optional<GridPosition> LiveCellPosition(const GameObject* cell) const;
     void ExtendPath(GameObject* obj, int direction);
     void StepBack(int direction);
     void CutBack(int index);
@@ -142,6 +145,8 @@ private:
     static std::string PaidHintKey(int level);
 
     void PostLevelStart();
+
+    std::vector<GridPosition> pathCells_;  // the cells of BtnGrid, for the path rules
 };
 
 }  // namespace tabby

@@ -3,19 +3,13 @@
 #include "audio/ManagerMusic.h"
 #include "board/Manager.h"
 #include "board/cell_visual.h"
+#include "board/path_rules.h"
 #include "host/authored_lookup.h"
 #include "flow/ManagerCanvas.h"
 
 namespace tabby {
 
 namespace {
-int IndexInPath(const std::vector<GameObject*>& path, const GameObject* obj) {
-    for (size_t i = 0; i < path.size(); ++i) {
-        if (path[i] == obj) return static_cast<int>(i);
-    }
-    return -1;
-}
-
 void PlayCatMove() { ManagerMusic::Instance.Required("ManagerMusic").CatMove(); }
 }  // namespace
 
@@ -23,21 +17,33 @@ void Manager::SetAddList(GameObject* obj) {
     if (isWin) return;
     // No live level (nothing built yet, or a set-up that failed): nothing to draw on.
     if (BtnGrid.empty()) return;
-    const int n = static_cast<int>(BtnGrid.size());
-    const Vec3 headCell = ParentObject(BtnGrid.back())->transform()->localPosition();
-    const int d = CheckElement4Beside(headCell.x, headCell.y, ParentObject(obj));
-    indexDir = d;
-    if (d != Direction::kNone) {
-        const int index = IndexInPath(BtnGrid, obj);
-        if (index < 0) {
-            ExtendPath(obj, d);
-        } else if (index == n - 2) {
-            StepBack(d);
-        } else {
-            CutBack(index);
+    pathCells_.clear();  // reserved for the whole board: no allocation per touch
+    for (const GameObject* visual : BtnGrid) {
+        const std::optional<GridPosition> cell = LiveCellPosition(ParentObject(visual));
+        if (!cell) {  // the level has been taken down: nothing to draw on
+            pathCells_.clear();
+            break;
         }
+        pathCells_.push_back(*cell);
+    }
+    if (!pathCells_.empty()) info = {pathCells_.back().row, pathCells_.back().column};
+    const PathTouch touch = ClassifyTouch(pathCells_, LiveCellPosition(ParentObject(obj)));
+    indexDir = touch.direction;
+    switch (touch.step) {
+        case PathStep::Extend: ExtendPath(obj, touch.direction); break;
+        case PathStep::StepBack: StepBack(touch.direction); break;
+        case PathStep::CutBack: CutBack(touch.index); break;
+        case PathStep::Ignore: break;
     }
     SetCatBody(BtnGrid.size() > 1 ? 0 : 1);
+}
+
+std::optional<GridPosition> Manager::LiveCellPosition(const GameObject* cell) const {
+    if (cell == nullptr) return std::nullopt;
+    const Vec3 local = cell->transform()->localPosition();
+    const GridPosition p = LocalToGrid(local.x, local.y);
+    if (!IsOnBoard(p) || InputObjMath[p.row][p.column] != cell) return std::nullopt;
+    return p;
 }
 
 void Manager::ExtendPath(GameObject* obj, int direction) {
