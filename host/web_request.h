@@ -31,7 +31,6 @@ public:
     virtual void Delete(std::string_view path) = 0;
     // Replaces the file; false when it cannot be written (a missing folder, for one).
     virtual bool WriteAllBytes(std::string_view path, const std::vector<std::uint8_t>& bytes) = 0;
-    virtual bool CreateDirectory(std::string_view path) = 0;
 };
 
 }  // namespace tabby

@@ -60,7 +60,7 @@ std::string SignIn(ServiceContext& context, const Call& call) {
             return context.storage.Login(Identity::kBackupName, credentials.name, false, new_player_id, session, now);
         });
     }
-    // One answer for an unknown name and a wrong password: names are not given away.
+    // An unknown name and a wrong password are refused alike.
     if (!reply) throw ApiError(ErrorCode::kUnauthorized, "wrong name or password");
     return *reply;
 }

@@ -62,10 +62,4 @@ bool LocalDataFolder::WriteAllBytes(std::string_view path, const std::vector<std
     return static_cast<bool>(out.flush());
 }
 
-bool LocalDataFolder::CreateDirectory(std::string_view path) {
-    std::error_code error;
-    fs::create_directories(fs::path(path), error);
-    return !error;
-}
-
 }  // namespace tabby

@@ -28,7 +28,6 @@ public:
     bool Exists(std::string_view path) const override;
     void Delete(std::string_view path) override;
     bool WriteAllBytes(std::string_view path, const std::vector<std::uint8_t>& bytes) override;
-    bool CreateDirectory(std::string_view path) override;
 
 private:
     std::string path_;
