@@ -117,6 +117,15 @@ void AddAccountRoutes(Router& router, ServiceContext& context) {
     });
     router.Add("POST", "/v1/account/link-device", Access::kPlayer,
                [&](Call& call) { return LinkDevice(context, call); });
+    router.Add("POST", "/v1/account/unlink-device", Access::kPlayer, [&](Call& call) {
+        switch (context.storage.UnlinkDevice(call.player, call.fields.Key("device_id"))) {
+            case UnlinkOutcome::kUnlinked: return Reply({{"unlinked", true}});
+            case UnlinkOutcome::kNotLinkedHere: break;
+            case UnlinkOutcome::kLastIdentity:
+                throw ApiError(ErrorCode::kConflict, "this is the account's last way to log in; link another first");
+        }
+        throw ApiError(ErrorCode::kNotFound, "this device id is not linked to this account");
+    });
     router.Add("POST", "/v1/account/get", Access::kPlayer, [&](Call& call) {
         RequireSelf(call);
         std::optional<PlayerRecord> player = context.storage.PlayerByKey(call.player);

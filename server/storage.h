@@ -57,6 +57,8 @@ struct LoginOutcome {
 };
 
 enum class LinkOutcome { kLinked, kAlreadyLinkedHere, kLinkedElsewhere };
+// kLastIdentity: refused, since the account could never be logged into again.
+enum class UnlinkOutcome { kUnlinked, kNotLinkedHere, kLastIdentity };
 
 struct DataEntry {
     std::string value;
@@ -118,6 +120,7 @@ public:
     // and analytics events. False when there was no such player.
     virtual bool DeletePlayer(PlayerKey player) = 0;
     virtual LinkOutcome LinkDevice(PlayerKey player, const std::string& device_id, int64_t now) = 0;
+    virtual UnlinkOutcome UnlinkDevice(PlayerKey player, const std::string& device_id) = 0;
     virtual void UpdateProfile(PlayerKey player, ProfileField field, const std::string& value) = 0;
     virtual void SetSocial(PlayerKey player, const std::string& social_id, const std::string& social_name) = 0;
     virtual std::optional<PlayerRecord> PlayerByKey(PlayerKey player) = 0;

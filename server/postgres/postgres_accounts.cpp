@@ -155,6 +155,20 @@ LinkOutcome PostgresStorage::LinkDevice(PlayerKey player, const std::string& dev
     });
 }
 
+UnlinkOutcome PostgresStorage::UnlinkDevice(PlayerKey player, const std::string& device_id) {
+    return Write([&](Connection& c) {
+        if (IdentityOwner(c, Identity::kDevice, device_id) != player) return UnlinkOutcome::kNotLinkedHere;
+        Query count = c.Prepare("SELECT COUNT(*) FROM identities WHERE player = $1");
+        count.Bind(player);
+        if (!count.Next() || count.Int(0) <= 1) return UnlinkOutcome::kLastIdentity;
+        c.Prepare("DELETE FROM identities WHERE kind = $1 AND identity = $2")
+            .Bind(static_cast<int64_t>(Identity::kDevice))
+            .Bind(device_id)
+            .Run();
+        return UnlinkOutcome::kUnlinked;
+    });
+}
+
 void PostgresStorage::UpdateProfile(PlayerKey player, ProfileField field, const std::string& value) {
     Write([&](Connection& c) {
         // One fixed statement per field: the column is chosen here, never from input.

@@ -148,6 +148,20 @@ LinkOutcome SqliteStorage::LinkDevice(PlayerKey player, const std::string& devic
     });
 }
 
+UnlinkOutcome SqliteStorage::UnlinkDevice(PlayerKey player, const std::string& device_id) {
+    return writer_->Run([&](Connection& c) {
+        if (IdentityOwner(c, Identity::kDevice, device_id) != player) return UnlinkOutcome::kNotLinkedHere;
+        Query count = c.Prepare("SELECT COUNT(*) FROM identities WHERE player = ?");
+        count.Bind(player);
+        if (!count.Next() || count.Int(0) <= 1) return UnlinkOutcome::kLastIdentity;
+        c.Prepare("DELETE FROM identities WHERE kind = ? AND identity = ?")
+            .Bind(static_cast<int64_t>(Identity::kDevice))
+            .Bind(device_id)
+            .Run();
+        return UnlinkOutcome::kUnlinked;
+    });
+}
+
 void SqliteStorage::UpdateProfile(PlayerKey player, ProfileField field, const std::string& value) {
     writer_->Run([&](Connection& c) {
         // One fixed statement per field: the column is chosen here, never from input.

@@ -36,6 +36,7 @@ public:
     int64_t DeleteSessions(PlayerKey player) override;
     bool DeletePlayer(PlayerKey player) override;
     LinkOutcome LinkDevice(PlayerKey player, const std::string& device_id, int64_t now) override;
+    UnlinkOutcome UnlinkDevice(PlayerKey player, const std::string& device_id) override;
     void UpdateProfile(PlayerKey player, ProfileField field, const std::string& value) override;
     void SetSocial(PlayerKey player, const std::string& social_id, const std::string& social_name) override;
     std::optional<PlayerRecord> PlayerByKey(PlayerKey player) override;

@@ -159,6 +159,36 @@ TEST_F(AccountsTest, LogoutEndsOnlyItsSessionAndRevokeEndsThemAll) {
     EXPECT_EQ(after.Post("/v1/user-data/get", {}, after.Login("phone-1")).status, 200);
 }
 
+TEST_F(AccountsTest, UnlinkingADeviceEndsItsWayInButNeverTheLastOne) {
+    std::string id, other_id;
+    std::string token = client.Login("phone-1", id);
+    std::string other = client.Login("phone-2", other_id);
+    ASSERT_EQ(client.Post("/v1/account/link-device", {{"device_id", "tablet-1"}}, token).status, 200);
+    struct Case {
+        const char* device;
+        int status;
+        const char* code;  // empty when done
+    };
+    const Case cases[] = {
+        {"phone-2", 404, "not_found"},  // another account's device is not touched, nor revealed
+        {"nobody", 404, "not_found"},
+        {"phone-1", 200, ""},
+        {"phone-1", 404, "not_found"},
+        {"tablet-1", 409, "conflict"},  // the last way in stays
+    };
+    for (const Case& c : cases) {
+        Reply reply = client.Post("/v1/account/unlink-device", {{"device_id", c.device}}, token);
+        EXPECT_EQ(reply.status, c.status) << c.device;
+        EXPECT_EQ(reply.code(), c.code) << c.device;
+    }
+    Reply tablet = client.Post("/v1/login/device", {{"title_id", "tabby"}, {"device_id", "tablet-1"}});
+    EXPECT_EQ(tablet.body["player_id"], id);
+    Reply phone = client.Post("/v1/login/device", {{"title_id", "tabby"}, {"device_id", "phone-1"}});
+    EXPECT_TRUE(phone.body["created"].get<bool>());
+    EXPECT_EQ(client.Post("/v1/login/device", {{"title_id", "tabby"}, {"device_id", "phone-2"}}).body["player_id"],
+              other_id);
+}
+
 TEST_F(AccountsTest, ADeletedAccountLeavesNothingBehind) {
     // Two players with a row in every kind of table, each in the other's friend list and on
     // the leaderboard; one deletes their own account, the operator deletes the other.
