@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <thread>
 
 #include <CLI/CLI.hpp>
@@ -17,6 +18,7 @@
 #include "server/http/admin_client.h"
 #include "server/http/http_server.h"
 #include "server/postgres/postgres_storage.h"
+#include "server/http/static_files.h"
 #include "server/service.h"
 #include "server/sqlite/sqlite_storage.h"
 #include "server/tokens.h"
@@ -34,6 +36,7 @@ struct ServeFlags {
     std::string access_log = "-";
     std::string port_file;
     std::string operator_listen;
+    std::string web;
     int64_t token_lifetime_s = 24 * 3600;
 };
 
@@ -80,6 +83,8 @@ void AddServeFlags(CLI::App& app, ServeFlags& f) {
         ->check(CLI::PositiveNumber)->envname("TABBY_MAX_CONNECTIONS_PER_ADDRESS")->capture_default_str();
     app.add_option("--max-head-bytes", http.max_head_bytes, "largest request line and header fields together")
         ->check(CLI::PositiveNumber)->capture_default_str();
+    app.add_option("--web", f.web, "serve the web build from this folder beside the API (scripts/build-web.sh)")
+        ->envname("TABBY_WEB");
     app.add_option("--access-log", f.access_log, "JSON-lines access log: a file, - for standard output, or off")
         ->envname("TABBY_ACCESS_LOG")->capture_default_str();
     app.add_option("--login-rate", f.service.login_rate.per_minute, "logins per minute per address (0: no limit)")
@@ -230,6 +235,16 @@ int Serve(ServeFlags& f) {
             Event({{"event", "error"}, {"message", "cannot open the access log " + f.access_log}});
             return 2;
         }
+    }
+    std::optional<tabby::server::StaticFiles> web;
+    if (!f.web.empty()) {
+        auto site = tabby::server::StaticFiles::Load(f.web);
+        if (!site) {
+            Event({{"event", "error"}, {"message", site.error()}});
+            return 2;
+        }
+        web.emplace(std::move(site).value());
+        f.http.web = &*web;
     }
     try {
         tabby::server::AccessLog log(log_file);

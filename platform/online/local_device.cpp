@@ -9,8 +9,6 @@ namespace tabby {
 
 namespace fs = std::filesystem;
 
-namespace {
-
 bool IsDeviceId(const std::string& text) {
     return text.size() == 32 && text.find_first_not_of("0123456789abcdef") == std::string::npos;
 }
@@ -22,8 +20,6 @@ std::string NewDeviceId() {
     for (int i = 0; i < 32; ++i) id += kHex[entropy() % 16];
     return id;
 }
-
-}  // namespace
 
 Result<std::string> FileDeviceIdentity::LoadOrCreate(const std::string& dataDir) {
     fs::path file = fs::path(dataDir) / "device_id";

@@ -10,6 +10,10 @@
 
 namespace tabby {
 
+// A device id is 32 lower-case hex digits (128 random bits).
+bool IsDeviceId(const std::string& text);
+std::string NewDeviceId();
+
 class FileDeviceIdentity : public DeviceIdentity {
 public:
     // Reads the kept id or makes and keeps a new one; fails when the folder cannot be written.

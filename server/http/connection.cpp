@@ -10,6 +10,7 @@
 
 #include "server/clock.h"
 #include "server/http/framing.h"
+#include "server/http/static_files.h"
 #include "server/http/request_target.h"
 
 namespace tabby::server {
@@ -184,6 +185,11 @@ void Connection::Dispatch() {
     client_ = shared_.proxies.ClientOf(address_, forwarded_for);
     Request request{head_only_ ? "GET" : method_, path_, std::string(message[http::field::authorization]),
                     std::move(message.body()), client_};
+    const bool get = request.method == "GET";
+    if (shared_.options.web != nullptr && calls_ != ListenerCalls::kOperator && get && path_.rfind("/v1/", 0) != 0) {
+        return WriteFile(shared_.options.web->Find(path_, message[http::field::accept_encoding],
+                                                   message[http::field::if_none_match]));
+    }
     bool operator_call = path_.rfind("/v1/admin/", 0) == 0;
     if ((calls_ == ListenerCalls::kPlayers && operator_call) || (calls_ == ListenerCalls::kOperator && !operator_call)) {
         return Write({404, ErrorBody(ErrorCode::kNotFound, "no such call on this address: " + path_)});
@@ -210,6 +216,26 @@ void Connection::Write(Response response) {
     if (response.retry_after_s > 0) response_.set(http::field::retry_after, std::to_string(response.retry_after_s));
     response_.keep_alive(keep_alive_ && !closing_);
     response_.body() = std::move(response.body);
+    response_.prepare_payload();
+    if (head_only_) response_.body().clear();  // the length stays that of the GET answer
+    stream_.expires_after(Millis(shared_.options.body_timeout_ms));
+    http::async_write(stream_, response_, [self = shared_from_this()](beast::error_code error, size_t) {
+        self->OnWritten(error);
+    });
+}
+
+void Connection::WriteFile(const StaticAnswer& answer) {
+    busy_ = true;
+    response_ = {};
+    response_.version(parser_->get().version());
+    response_.result(static_cast<unsigned>(answer.status));
+    response_.set(http::field::content_type, answer.content_type);
+    response_.set(http::field::cache_control, answer.cache_control);
+    response_.set(http::field::vary, "Accept-Encoding");
+    if (!answer.etag.empty()) response_.set(http::field::etag, answer.etag);
+    if (!answer.content_encoding.empty()) response_.set(http::field::content_encoding, answer.content_encoding);
+    response_.keep_alive(keep_alive_ && !closing_);
+    response_.body().assign(answer.body.data(), answer.body.size());
     response_.prepare_payload();
     if (head_only_) response_.body().clear();  // the length stays that of the GET answer
     stream_.expires_after(Millis(shared_.options.body_timeout_ms));

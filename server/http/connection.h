@@ -79,6 +79,7 @@ private:
     void ReadBody();
     void Dispatch();
     void Write(Response response);
+    void WriteFile(const struct StaticAnswer& answer);
     void OnWritten(boost::beast::error_code error);
     // Answers with an error and closes: the rest of the bytes cannot be trusted.
     void Refuse(int status, ErrorCode code, std::string_view message);

@@ -32,6 +32,9 @@ struct HttpOptions {
     int operator_port = 0;
     // Proxies whose X-Forwarded-For names the client (addresses or CIDR networks).
     std::vector<std::string> trusted_proxies;
+    // A site served beside the API on the players' address (GET and HEAD of paths outside
+    // /v1/); none when null. It must outlive the server.
+    const class StaticFiles* web = nullptr;
 };
 
 // Which calls one listening address answers.
