@@ -94,7 +94,9 @@ void Manager::ChangerObjBtnConvertBegine() {
         ChildObject(startPiece, kTailGroup)->SetActive(false);
         GameObject* hintLayer = ChildObject(visual, kHintLayer);
         for (int i = 0; i < kHintLayerChildren; ++i) ChildObject(hintLayer, i)->SetActive(false);
-        visual->transform()->SetParent(transBtnGrid, true);
+        // Free, but parked in its old cell until the set-up that follows (ResetLevel) moves it
+        // straight into a new one or under the pool: no trip through the inactive pool and
+        // back, which would switch it and its parts off and on again.
         ListBtnGridBegine.push_back(visual);
     }
     // These visuals are free now; forgetting them keeps a second teardown before the next
@@ -114,7 +116,21 @@ void Manager::ResetLevel() {
         old->transform()->SetParent(nullptr, true);
         runtime().Destroy(old);
     }
-    ChooseLoadLevel(chooseLevel);
+    // Parked visuals the set-up did not take, or all of them when it fails, must leave the
+    // old instance before it is destroyed.
+    try {
+        ChooseLoadLevel(chooseLevel);
+    } catch (...) {
+        PoolParkedVisuals();
+        throw;
+    }
+    PoolParkedVisuals();
+}
+
+void Manager::PoolParkedVisuals() {
+    for (GameObject* visual : ListBtnGridBegine) {
+        if (visual->transform()->parent() != transBtnGrid) visual->transform()->SetParent(transBtnGrid, true);
+    }
 }
 
 void Manager::ChooseLoadLevel(int indexLevel) {
@@ -158,12 +174,13 @@ void Manager::SetObjBtnGrid(Transform* level) {
                             std::to_string(chooseLevel));
         }
         Transform* cell = level->GetChild(i);
-        Transform* visual = ListBtnGridBegine.front()->transform();
-        // At the cell's place, as its child: the world placement is kept and the local
-        // position becomes the cell's own spot.
-        visual->SetParent(cell, true);
+        // The visual returned last: one parked in an old cell, or the pool's last child.
+        Transform* visual = ListBtnGridBegine.back()->transform();
+        ListBtnGridBegine.pop_back();
+        // At the cell's own spot, as its child. Neither the pool nor the cells are turned or
+        // scaled, so placing it in local terms is placing it in world terms too.
+        visual->SetParent(cell, false);
         visual->SetLocalPosition({0, 0, 0});
-        ListBtnGridBegine.erase(ListBtnGridBegine.begin());
     }
 }
 

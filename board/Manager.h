@@ -38,7 +38,7 @@ public:
     Transform* transBtn = nullptr;            // anchor; after a set-up, the live instance
     std::vector<GameObject*> TransBtnArray;   // cells of the live instance, in child order
     Transform* transBtnGrid = nullptr;        // parent of every free visual
-    std::vector<GameObject*> ListBtnGridBegine;  // the pool: taken at the front, returned at the back
+    std::vector<GameObject*> ListBtnGridBegine;  // the pool, in its children order: taken and returned at the back
     std::vector<GameObject*> BtnGrid;         // the path, element 0 the start cell's visual
     GameObject* InputObjMath[kBoardRows][kBoardColumns] = {};
     Info info;
@@ -102,6 +102,7 @@ private:
     void GetListBtn();
     void SetObjBtnGrid(Transform* level);
     void ChangerObjBtnConvertBegine();
+    void PoolParkedVisuals();
     void ReadSuggestHint(GameObject* obj);
     void SetObjHint();
     void ConvertPositionToArray(float x, float y, GameObject* cell);

@@ -136,6 +136,16 @@ private:
     mutable std::shared_ptr<GameObject*> self_;  // made by the first Ref(): most objects never need one
 };
 
+inline Transform* Transform::parent() const { return object_->parent_ ? &object_->parent_->transform_ : nullptr; }
+
+inline int Transform::childCount() const { return static_cast<int>(object_->children_.size()); }
+
+inline Transform* Transform::GetChild(int index) const {
+    const auto& children = object_->children_;
+    if (index < 0 || index >= static_cast<int>(children.size())) ThrowNoChild(index);
+    return &children[static_cast<std::size_t>(index)]->transform_;
+}
+
 // Maps the objects of an original to those of its fresh copy (see Component::OnCopied).
 // References to anything outside the original are returned unchanged.
 class CopyMap {

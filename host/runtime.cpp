@@ -1,6 +1,7 @@
 #include "host/runtime.h"
 
 #include <algorithm>
+#include <new>
 
 #include "host/audio.h"
 #include "host/camera.h"
@@ -29,8 +30,43 @@ std::vector<std::unique_ptr<GameObject>>& Runtime::SiblingsOf(GameObject& object
     return object.template_ ? templates_ : roots_;
 }
 
+std::vector<std::unique_ptr<GameObject>>::iterator Runtime::SiblingSlot(GameObject& object) {
+    // From the back: an object tends to leave its parent soon after it joined (the board's
+    // pool hands out the visual it took back last), so this is usually one step.
+    auto& siblings = SiblingsOf(object);
+    for (auto it = siblings.end(); it != siblings.begin();) {
+        if ((--it)->get() == &object) return it;
+    }
+    return siblings.end();
+}
+
+std::unique_ptr<GameObject> Runtime::MakeObject(std::string name) {
+    if (spareObjects_.empty()) return std::unique_ptr<GameObject>(new GameObject(this, std::move(name)));
+    // A fresh object in a destroyed one's memory, keeping its lists' room.
+    std::unique_ptr<GameObject> made = std::move(spareObjects_.back());
+    spareObjects_.pop_back();
+    auto children = std::move(made->children_);
+    auto components = std::move(made->components_);
+    GameObject* at = made.get();
+    at->~GameObject();
+    new (at) GameObject(this, std::move(name));
+    at->children_ = std::move(children);
+    at->components_ = std::move(components);
+    return made;
+}
+
+void Runtime::Recycle(std::unique_ptr<GameObject> object) {
+    // Taken apart as its destructor would, components before children, but kept for reuse.
+    object->components_.clear();
+    for (auto& child : object->children_) Recycle(std::move(child));
+    object->children_.clear();
+    if (object->self_) *object->self_ = nullptr;
+    object->self_.reset();
+    if (spareObjects_.size() < kSpareObjects) spareObjects_.push_back(std::move(object));
+}
+
 GameObject* Runtime::NewObject(std::string name, GameObject* parent, bool asTemplate, bool pending) {
-    std::unique_ptr<GameObject> made(new GameObject(this, std::move(name)));
+    std::unique_ptr<GameObject> made = MakeObject(std::move(name));
     GameObject* object = made.get();
     object->template_ = asTemplate || (parent != nullptr && parent->template_);
     object->parent_ = parent;
@@ -154,10 +190,9 @@ void Runtime::Reparent(GameObject& object, GameObject* parent) {
     if (parent != nullptr && parent->template_ != object.template_) {
         throw HostError("SetParent: '" + object.name() + "' cannot move between a template and the scene");
     }
-    auto& from = SiblingsOf(object);
-    auto it = std::find_if(from.begin(), from.end(), [&](const auto& p) { return p.get() == &object; });
+    const auto it = SiblingSlot(object);
     std::unique_ptr<GameObject> held = std::move(*it);
-    from.erase(it);
+    SiblingsOf(object).erase(it);
     object.parent_ = parent;
     SiblingsOf(object).push_back(std::move(held));
     if (!object.inScene_ && parent != nullptr && parent->inScene_) {
@@ -258,10 +293,11 @@ void Runtime::DestroyImmediate(GameObject* object) {
     };
     Release::In(*object, *this);
     auto& siblings = SiblingsOf(*object);
-    auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == object; });
+    const auto it = SiblingSlot(*object);
     if (it == siblings.end()) return;
     std::unique_ptr<GameObject> doomed = std::move(*it);
     siblings.erase(it);
+    Recycle(std::move(doomed));
 }
 
 void Runtime::DontDestroyOnLoad(GameObject* object) {

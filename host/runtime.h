@@ -139,6 +139,12 @@ private:
     friend class Animator;
 
     std::vector<std::unique_ptr<GameObject>>& SiblingsOf(GameObject& object);
+    // Where the object is among its siblings (their end() if it is not there).
+    std::vector<std::unique_ptr<GameObject>>::iterator SiblingSlot(GameObject& object);
+    // Objects come from the memory of destroyed ones when there is some: a level's copy is
+    // about as big as the one it replaces, so a level change barely touches the heap.
+    std::unique_ptr<GameObject> MakeObject(std::string name);
+    void Recycle(std::unique_ptr<GameObject> object);
     GameObject* NewObject(std::string name, GameObject* parent, bool asTemplate, bool pending);
     void AttachComponent(GameObject& object, Component& component);
     void CreatePass(GameObject& object);
@@ -166,6 +172,8 @@ private:
     MainThreadQueue mainThread_;
     Scheduler scheduler_;
 
+    static constexpr std::size_t kSpareObjects = 1024;
+    std::vector<std::unique_ptr<GameObject>> spareObjects_;  // destroyed, emptied, ready for reuse
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<std::unique_ptr<GameObject>> templates_;
     std::vector<ObjectRef> building_;  // roots made by the scene builder that is running

@@ -26,10 +26,6 @@ float SafeDivide(float a, float b) { return b == 0 ? 0 : a / b; }
 
 }  // namespace
 
-Transform* Transform::parent() const {
-    return object_->parent_ ? &object_->parent_->transform_ : nullptr;
-}
-
 Vec3 Transform::TransformPoint(Vec3 local) const {
     for (const Transform* t = this; t != nullptr; t = t->parent()) {
         const Vec2 turned = Rotate({local.x * t->localScale_.x, local.y * t->localScale_.y}, t->localEuler_.z);
@@ -82,20 +78,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     SetPosition(world);
 }
 
-int Transform::childCount() const { return static_cast<int>(object_->children_.size()); }
-
-namespace {
-// Out of line, so the lookup itself stays a few instructions.
-[[noreturn]] void ThrowNoChild(int index, const std::string& name, std::size_t count) {
-    throw HostError("GetChild(" + std::to_string(index) + ") on '" + name + "', which has " + std::to_string(count) +
-                    " children");
-}
-}  // namespace
-
-Transform* Transform::GetChild(int index) const {
-    const auto& children = object_->children_;
-    if (index < 0 || index >= static_cast<int>(children.size())) ThrowNoChild(index, object_->name(), children.size());
-    return &children[static_cast<std::size_t>(index)]->transform_;
+void Transform::ThrowNoChild(int index) const {
+    throw HostError("GetChild(" + std::to_string(index) + ") on '" + object_->name() + "', which has " +
+                    std::to_string(object_->children_.size()) + " children");
 }
 
 Transform* Transform::Find(std::string_view name) const {

@@ -31,15 +31,17 @@ public:
     void SetLocalScale(Vec3 s) { localScale_ = s; }
     Vec3 lossyScale() const;  // product of the scales from the root down
 
-    Transform* parent() const;
+    // parent(), childCount() and GetChild() are defined inline in game_object.h: the board
+    // walks thousands of children per level set-up.
+    inline Transform* parent() const;
     // Moves the object under `parent` (nullptr: to the scene root) as its last child. With
     // worldPositionStays the world position, rotation and scale are kept by adjusting the
     // local values; otherwise the local values are kept.
     void SetParent(Transform* parent, bool worldPositionStays = true);
 
-    int childCount() const;
+    inline int childCount() const;
     // Throws HostError when the index is out of range (see host_error.h).
-    Transform* GetChild(int index) const;
+    inline Transform* GetChild(int index) const;
     // First direct child with that name, or nullptr.
     Transform* Find(std::string_view name) const;
     bool IsChildOf(const Transform* ancestor) const;  // true for itself too
@@ -60,6 +62,7 @@ private:
         float turn;
         Vec3 scale;
     };
+    [[noreturn]] void ThrowNoChild(int index) const;
     // World rotation and scale in one walk up the parents.
     TurnAndScale worldTurnAndScale() const;
 

@@ -155,6 +155,22 @@ TEST_F(SetupTest, AFailedSetUpDoesNotPutVisualsIntoThePoolTwice) {
     EXPECT_EQ(manager().ListBtnGridBegine.size() + 9, static_cast<size_t>(kVisualPoolSize));
 }
 
+TEST_F(SetupTest, AFailedSetUpGivesEveryVisualOfTheOldLevelBackToThePoolBeforeItIsDestroyed) {
+    Start({NineCells(1), Square(2)});
+    Load(1);
+    Load(7);  // no such level: the set-up stops with an error, the old level goes at the frame's end
+    RunFrames(1);
+    EXPECT_TRUE(runtime.log().ContainsPart("level 7", LogLevel::Error));
+    ASSERT_EQ(manager().ListBtnGridBegine.size(), static_cast<size_t>(kVisualPoolSize));
+    EXPECT_EQ(DistinctVisuals(manager()), static_cast<size_t>(kVisualPoolSize));
+    for (GameObject* visual : manager().ListBtnGridBegine) {
+        EXPECT_EQ(visual->transform()->parent(), manager().transBtnGrid);
+        EXPECT_TRUE(ShowsNothing(visual));
+    }
+    Load(2);
+    EXPECT_EQ(manager().TransBtnArray.size(), 4u);
+}
+
 TEST_F(SetupTest, PoolVisualsArePaintedForTheSkinInForce) {
     random.Queue(0);
     Start({EightCells(1), EightCells(2), EightCells(3), EightCells(4)}, [](Manager& m) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "host/box_collider.h"
@@ -166,6 +167,45 @@ TEST_F(CopyTest, AnInactiveObjectIsDestroyedWithoutDisableCalls) {
     journal.clear();
     runtime.DestroyImmediate(o);
     EXPECT_EQ(journal, (Journal{"o:Destroy"}));
+}
+
+// Destroyed objects' memory is reused for new ones: nothing of the old object may show
+// through, and references to it stay dead.
+TEST_F(CopyTest, AnObjectMadeAfterADestructionStartsAfreshAndOldReferencesStayDead) {
+    Transform* holder = runtime.CreateObject("holder")->transform();
+    GameObject* level = runtime.Instantiate(*MakeLevel(), holder);
+    level->SetActive(true);
+    std::vector<ObjectRef> refs{level->Ref()};
+    for (int i = 0; i < level->transform()->childCount(); ++i) refs.push_back(level->transform()->GetChild(i)->gameObject()->Ref());
+    GameObject* cell = level->transform()->GetChild(1)->gameObject();
+    cell->transform()->SetLocalEulerAngles({0, 0, 30});
+    cell->transform()->SetLocalScale({2, 2, 1});
+    cell->SetActive(false);
+    runtime.DestroyImmediate(level);
+    for (const ObjectRef& ref : refs) EXPECT_FALSE(ref);
+
+    // As many new objects as went, under a parent of their own: the same memory, most likely.
+    Transform* parent = runtime.CreateObject("parent", holder)->transform();
+    for (int i = 0; i < 5; ++i) {
+        GameObject* o = runtime.CreateObject("fresh", parent);
+        EXPECT_EQ(o->name(), "fresh");
+        EXPECT_EQ(o->tag(), "Untagged");
+        EXPECT_TRUE(o->activeSelf());
+        EXPECT_TRUE(o->activeInHierarchy());
+        EXPECT_EQ(o->transform()->parent(), parent);
+        EXPECT_EQ(o->transform()->childCount(), 0);
+        EXPECT_TRUE(o->components().empty());
+        EXPECT_EQ(o->transform()->localPosition(), (Vec3{0, 0, 0}));
+        EXPECT_EQ(o->transform()->localEulerAngles(), (Vec3{0, 0, 0}));
+        EXPECT_EQ(o->transform()->localScale(), (Vec3{1, 1, 1}));
+        ObjectRef ref = o->Ref();
+        EXPECT_EQ(ref.get(), o);
+        for (const ObjectRef& old : refs) EXPECT_FALSE(old) << "a new object revives no old reference";
+        o->AddComponent<Recorder>(&journal, "fresh" + std::to_string(i));
+    }
+    EXPECT_EQ(parent->childCount(), 5);
+    runtime.RunFrame(0.02);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "fresh4:FirstActive"), 1);
 }
 
 }  // namespace
