@@ -19,8 +19,9 @@ namespace tabby {
 
 class RasterDiskCache {
 public:
-    // Rasters smaller than this are quicker to make again than to read.
-    static constexpr int kWorthKeeping = 256 * 1024;  // pixels
+    // Rasters smaller than this are quicker to make again than to read: reading one back
+    // costs a few file calls, rasterising even a 160-pixel icon most of a millisecond.
+    static constexpr int kWorthKeeping = 16 * 1024;  // pixels
 
     RasterDiskCache(std::string folder, DebugLog& log, std::uintmax_t budgetBytes = 64u << 20);
 

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/sdl/uncleared_surface.h"
+
 namespace tabby {
 namespace {
 
@@ -18,7 +20,7 @@ constexpr std::uint32_t kLanes = 0x00FF00FFu;
 }  // namespace
 
 SurfaceHandle DoubleSize(SDL_Surface& source, int width, int height) {
-    SurfaceHandle out(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, source.format->format));
+    SurfaceHandle out = UnclearedSurface(width, height, source.format->format);
     if (!out) return out;
     if (SDL_MUSTLOCK(&source)) SDL_LockSurface(&source);
     const int columns = source.w, lastY = source.h - 1;

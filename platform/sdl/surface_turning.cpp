@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/sdl/uncleared_surface.h"
+
 namespace tabby {
 
 std::optional<Orientation> QuarterTurns(float degrees, bool flipX, bool flipY) {
@@ -16,7 +18,7 @@ std::optional<Orientation> QuarterTurns(float degrees, bool flipX, bool flipY) {
 SurfaceHandle TurnSurface(SDL_Surface& source, Orientation o) {
     const int w = source.w, h = source.h;
     const bool across = o.quarterTurns % 2 == 1;
-    SurfaceHandle out(SDL_CreateRGBSurfaceWithFormat(0, across ? h : w, across ? w : h, 32, source.format->format));
+    SurfaceHandle out = UnclearedSurface(across ? h : w, across ? w : h, source.format->format);
     if (!out) return out;
     if (SDL_MUSTLOCK(&source)) SDL_LockSurface(&source);
     const auto at = [&](int x, int y) {
