@@ -9,6 +9,7 @@
 #include "host/sprite_renderer.h"
 #include "host/ui_rect.h"
 #include "platform/sdl/draw_helpers.h"
+#include "platform/sdl/opaque_core.h"
 #include "platform/sdl/png_file.h"
 
 namespace tabby {
@@ -141,7 +142,17 @@ void SdlRenderer::DrawSprite(const SpriteRenderer& sprite) {
         const SpriteRaster* raster = sprites_.Get(sprite.sprite, RoundedSize(w, h), sprite.color, frame_, *turned);
         if (raster == nullptr) return;
         Tint(raster->texture, sprite.color, raster->tinted, raster->opaque);
-        DrawTexture(raster->texture, nullptr, TurnedRect(dest, centre, turned->quarterTurns), 0, {}, SDL_FLIP_NONE);
+        const SDL_FRect placed = TurnedRect(dest, centre, turned->quarterTurns);
+        // A raster drawn at its own size and fully opaque has its middle copied plainly.
+        if (raster->core != nullptr && ColorChannel(sprite.color.a) == 255 &&
+            RoundedSize(placed.w, placed.h) == raster->size) {
+            Tint(raster->core, sprite.color, raster->tinted, true);
+            const SDL_FRect at = ToDrawable(placed);
+            CopyInParts(renderer_, raster->texture, raster->core, raster->coreRect, raster->size,
+                        {std::round(at.x), std::round(at.y), at.w, at.h});
+            return;
+        }
+        DrawTexture(raster->texture, nullptr, placed, 0, {}, SDL_FLIP_NONE);
         return;
     }
     const SpriteRaster* raster = sprites_.Get(sprite.sprite, RoundedSize(w, h), sprite.color, frame_);

@@ -115,7 +115,7 @@ SpriteCache::Raster* SpriteCache::Rasterise(Sprite& sprite, RasterKey key, Orien
         sprite.failed = true;
         return nullptr;
     }
-    Upload up = UploadSurface(renderer_, surface.get(), key.tint);
+    Upload up = UploadSurface(renderer_, surface.get(), key.tint, true);
     if (!up.texture) {
         log_.LogError("Sprite image " + sprite.file + " cannot become a texture: " + SDL_GetError());
         sprite.failed = true;
@@ -123,9 +123,10 @@ SpriteCache::Raster* SpriteCache::Rasterise(Sprite& sprite, RasterKey key, Orien
     }
     ++rasterisations_;
     Raster r;
-    r.raster = {up.texture.get(), {surface->w, surface->h}, false, up.opaque};
+    r.raster = {up.texture.get(), {surface->w, surface->h}, false, up.opaque, up.core.get(), up.coreRect};
     r.key = key;
     r.owner = std::move(up.texture);
+    r.coreOwner = std::move(up.core);
     r.lastUsed = frame;
     sprite.rasters.push_back(std::move(r));
     return &sprite.rasters.back();

@@ -28,6 +28,8 @@ struct SpriteRaster {
     PixelSize size;       // of the texture; draw it scaled to the wanted size
     bool tinted = false;  // the asked tint is in its pixels; otherwise modulate by it
     bool opaque = false;
+    SDL_Texture* core = nullptr;  // its opaque middle, at coreRect (opaque_core.h), or null
+    SDL_Rect coreRect{0, 0, 0, 0};
 };
 
 class SpriteCache {
@@ -55,6 +57,7 @@ private:
         SpriteRaster raster;
         RasterKey key;  // what it was made for
         TextureHandle owner;
+        TextureHandle coreOwner;
         std::int64_t lastUsed = 0;
     };
     struct Sprite {

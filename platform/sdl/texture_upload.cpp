@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/sdl/opaque_core.h"
+
 namespace tabby {
 namespace {
 
@@ -33,12 +35,29 @@ bool Opaque(SDL_Surface& s) {
     return true;
 }
 
+// The layout an opaque raster is kept in: the window's own when it is ARGB8888 without the
+// alpha (as the software and dummy drivers' windows are), so that the software renderer
+// copies it row by row instead of converting every pixel.
+Uint32 OpaqueLayout(SDL_Renderer* renderer) {
+    SDL_Window* window = SDL_RenderGetWindow(renderer);
+    const bool plain = window != nullptr && SDL_GetWindowPixelFormat(window) == SDL_PIXELFORMAT_RGB888;
+    return plain ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
+}
+
+// The part `r` of an opaque ARGB8888 surface as an RGB888 texture: the same bytes, RGB888
+// being ARGB8888 with the top byte ignored.
+TextureHandle OpaqueTexture(SDL_Renderer* renderer, SDL_Surface& argb, const SDL_Rect& r) {
+    TextureHandle texture(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, r.w, r.h));
+    const auto* first = static_cast<const std::uint8_t*>(argb.pixels) + r.y * argb.pitch + r.x * 4;
+    if (texture && SDL_UpdateTexture(texture.get(), nullptr, first, argb.pitch) != 0) texture.reset();
+    return texture;
+}
+
 }  // namespace
 
-Upload UploadSurface(SDL_Renderer* renderer, SDL_Surface* surface, PackedTint tint) {
-    // ARGB8888 matches the window surfaces, so the software renderer takes its fast blits.
-    // A surface already in that layout is uploaded as it is; a tint goes into a copy, so the
-    // caller's surface stays white.
+Upload UploadSurface(SDL_Renderer* renderer, SDL_Surface* surface, PackedTint tint, bool withCore) {
+    // Our pixel code reads ARGB8888. A surface already in that layout is uploaded as it is; a
+    // tint goes into a copy, so the caller's surface stays white.
     SurfaceHandle copy;
     SDL_Surface* argb = surface;
     if (surface->format->format != SDL_PIXELFORMAT_ARGB8888 || tint != kNoTint) {
@@ -47,8 +66,20 @@ Upload UploadSurface(SDL_Renderer* renderer, SDL_Surface* surface, PackedTint ti
         argb = copy.get();
     }
     if (tint != kNoTint) Bake(*argb, tint);
-    Upload up{TextureHandle(SDL_CreateTextureFromSurface(renderer, argb)), Opaque(*argb)};
-    if (up.texture) SDL_SetTextureScaleMode(up.texture.get(), SDL_ScaleModeLinear);
+    Upload up;
+    up.opaque = Opaque(*argb);
+    const bool plainWindow = OpaqueLayout(renderer) == SDL_PIXELFORMAT_RGB888;
+    if (up.opaque && plainWindow) up.texture = OpaqueTexture(renderer, *argb, {0, 0, argb->w, argb->h});
+    if (!up.texture) up.texture.reset(SDL_CreateTextureFromSurface(renderer, argb));
+    if (!up.texture) return up;
+    SDL_SetTextureScaleMode(up.texture.get(), SDL_ScaleModeLinear);
+    if (withCore && !up.opaque && plainWindow) {
+        const SDL_Rect core = LargestOpaqueRect(*argb);
+        if (WorthACore(core, {argb->w, argb->h})) {
+            up.core = OpaqueTexture(renderer, *argb, core);
+            if (up.core) up.coreRect = core;
+        }
+    }
     return up;
 }
 
