@@ -51,7 +51,7 @@ TEST(ShapeKeyTest, RepeatedShapesNameBothLevels) {
 }
 
 TEST(PathGrowthTest, GrowsASelfAvoidingPathOfTheWantedLength) {
-    RandomSource random(99);
+    LevelRandom random(99);
     for (int cells : {1, 5, 20, 45}) {
         const std::vector<GridPosition> path = GrowPath({cells, 1000, 30}, random);
         ASSERT_EQ(static_cast<int>(path.size()), cells);

@@ -88,7 +88,7 @@ std::vector<GridPosition> InChildOrder(GridPosition start, std::vector<GridPosit
     return cells;
 }
 
-std::optional<GeneratedLevel> MakeLevel(const CandidateSettings& settings, RandomSource& random, ShapeSet& used) {
+std::optional<GeneratedLevel> MakeLevel(const CandidateSettings& settings, LevelRandom& random, ShapeSet& used) {
     std::optional<GeneratedLevel> best;
     std::vector<GridPosition> bestKey;
     for (int attempt = 0; attempt < settings.shapesToTry; ++attempt) {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/board_grid.h"
-#include "tools/generator/random_source.h"
+#include "tools/generator/level_random.h"
 #include "tools/solver/fast_solver.h"
 
 namespace tabby {
@@ -42,6 +42,6 @@ std::vector<GridPosition> InChildOrder(GridPosition start, std::vector<GridPosit
 // The best of `shapesToTry` grown shapes whose outline is not in `used`, or nothing when
 // none qualifies. Best: within maxSolutions the highest difficulty, above it the fewest
 // solutions. The chosen outline is added to `used`.
-std::optional<GeneratedLevel> MakeLevel(const CandidateSettings& settings, RandomSource& random, ShapeSet& used);
+std::optional<GeneratedLevel> MakeLevel(const CandidateSettings& settings, LevelRandom& random, ShapeSet& used);
 
 }  // namespace tabby

@@ -28,7 +28,7 @@ namespace {
 
 struct GenerationRun {
     const GeneratorSettings& settings;
-    RandomSource random;
+    LevelRandom random;
     ShapeSet used = MakeShapeSet();
     const GenerationProgress& progress;
     int done = 0;
@@ -68,7 +68,7 @@ Result<int> GeneratePack(GenerationRun& run, const PackGeneration& pack, int cou
 }  // namespace
 
 Result<std::vector<LevelData>> GenerateLevelSet(const GeneratorSettings& settings, const GenerationProgress& progress) {
-    GenerationRun run{settings, RandomSource(settings.seed), MakeShapeSet(), progress, 0, kLevelCount};
+    GenerationRun run{settings, LevelRandom(settings.seed), MakeShapeSet(), progress, 0, kLevelCount};
     std::vector<LevelData> levels;
     for (int pack = 1; pack <= kPackCount; ++pack) {
         auto made = GeneratePack(run, settings.packs[static_cast<size_t>(pack - 1)], kLevelsPerPack,
@@ -80,7 +80,7 @@ Result<std::vector<LevelData>> GenerateLevelSet(const GeneratorSettings& setting
 
 Result<std::vector<LevelData>> GenerateCandidates(const GeneratorSettings& settings, const PackGeneration& pack,
                                                   int count, const GenerationProgress& progress) {
-    GenerationRun run{settings, RandomSource(settings.seed), MakeShapeSet(), progress, 0, count};
+    GenerationRun run{settings, LevelRandom(settings.seed), MakeShapeSet(), progress, 0, count};
     std::vector<LevelData> levels;
     auto made = GeneratePack(run, pack, count, "candidate", levels);
     if (!made) return Error{made.error()};

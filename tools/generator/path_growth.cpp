@@ -15,7 +15,7 @@ public:
     const std::vector<GridPosition>& Cells() const { return cells_; }
 
     // One backbite at the end of the path toward a random board neighbour.
-    void Step(RandomSource& random, bool mayGrow, int growPerMille) {
+    void Step(LevelRandom& random, bool mayGrow, int growPerMille) {
         const GridPosition end = cells_.back();
         std::array<GridPosition, 4> around{};
         int count = 0;
@@ -59,7 +59,7 @@ private:
 
 }  // namespace
 
-std::vector<GridPosition> GrowPath(const PathGrowthSettings& settings, RandomSource& random) {
+std::vector<GridPosition> GrowPath(const PathGrowthSettings& settings, LevelRandom& random) {
     GrowingPath path({random.Below(kBoardRows), random.Below(kBoardColumns)});
     // Enough tries for any shape that fits; a walk that still falls short is returned short.
     const int tries = 400 * kBoardCells;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/board_grid.h"
-#include "tools/generator/random_source.h"
+#include "tools/generator/level_random.h"
 
 namespace tabby {
 
@@ -18,6 +18,6 @@ struct PathGrowthSettings {
 };
 
 // The path, start first; `cells` long unless the walk got stuck, in which case it is shorter.
-std::vector<GridPosition> GrowPath(const PathGrowthSettings& settings, RandomSource& random);
+std::vector<GridPosition> GrowPath(const PathGrowthSettings& settings, LevelRandom& random);
 
 }  // namespace tabby

@@ -8,9 +8,9 @@
 
 namespace tabby {
 
-class RandomSource {
+class LevelRandom {
 public:
-    explicit RandomSource(std::uint64_t seed) : engine_(seed) {}
+    explicit LevelRandom(std::uint64_t seed) : engine_(seed) {}
 
     // Uniform in 0 .. bound - 1; bound must be positive.
     int Below(int bound);

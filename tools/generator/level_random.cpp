@@ -1,8 +1,8 @@
-#include "tools/generator/random_source.h"
+#include "tools/generator/level_random.h"
 
 namespace tabby {
 
-int RandomSource::Below(int bound) {
+int LevelRandom::Below(int bound) {
     const auto range = static_cast<std::uint64_t>(bound);
     // Reject the top sliver of the engine's range so every value is equally likely.
     const std::uint64_t limit = UINT64_MAX - UINT64_MAX % range;
