@@ -38,7 +38,6 @@ TEST_F(Gifts, TheFirstWinOfLevelSixOpensAGiftThatBlocksNextUntilReceivedAndClose
     EXPECT_TRUE(game.Shown("GiftOpen"));
     EXPECT_TRUE(game.Shown("BlurNext"));
     EXPECT_FALSE(game.Shown("GiftMeter"));
-    EXPECT_EQ(game.TextOf("TextPercentGift"), "0%") << "the meter keeps its text while the gift is open";
 
     game.Tap("BtnOkGift");
     EXPECT_TRUE(game.Shown("GiftOpen")) << "not yet received";
@@ -59,6 +58,20 @@ TEST_F(Gifts, TheFirstWinOfLevelSixOpensAGiftThatBlocksNextUntilReceivedAndClose
     game.Frames(1);
     EXPECT_EQ(screens().indexLevel, 7);
     EXPECT_EQ(game.Coins(), 400) << "the gift pays once";
+}
+
+// Level 5's win shows 83.3% toward the gift of level 6; winning level 6 opens that gift, and
+// the hidden meter keeps 83.3% instead of moving on to the next gift's 0%.
+TEST_F(Gifts, TheMeterKeepsItsTextWhileAGiftIsOpen) {
+    PlayPackOneFrom(4);
+    game.WinLevel();
+    ASSERT_EQ(game.TextOf("TextPercentGift"), "83.3%");
+    game.Tap("BtnNext");
+    game.Frames(1);
+    game.Seconds(2);
+    game.WinLevel();
+    ASSERT_TRUE(game.Shown("GiftOpen"));
+    EXPECT_EQ(game.TextOf("TextPercentGift"), "83.3%");
 }
 
 TEST_F(Gifts, AReplayOfAGiftLevelGrantsNothing) {
