@@ -1,7 +1,8 @@
 // tabby-levels solve N: runs the path solver of the "Tools" scene on level N with a step
 // budget and prints its log: the hint string of the first path found, a step line for every
 // complete path and every step past the budget, the ask for a larger budget, or "KC" when
-// no path exists. Exits 0 when the printed path covers every cell.
+// no path exists. The hint string is the result, so it is printed even when a long search
+// has pushed it out of the log. Exits 0 when the printed path covers every cell.
 
 #include <cstdio>
 #include <limits>
@@ -26,10 +27,11 @@ struct SolveRequest {
 
 // The solver writes messages, and errors when it refuses a level; warnings come from other
 // parts of the scene and are not the solver's to show.
-void PrintLog(const DebugLog& log) {
+void PrintLog(const DebugLog& log, const TT& solver) {
     if (log.entries().size() >= DebugLog::kKeptEntries) {
         std::printf("(the log keeps its last %zu lines; earlier ones are not shown)\n", DebugLog::kKeptEntries);
     }
+    if (solver.Dem > 0 && !log.Contains(solver.hint)) std::printf("%s\n", solver.hint.c_str());
     for (const LogEntry& entry : log.entries()) {
         if (entry.level == LogLevel::Message) std::printf("%s\n", entry.text.c_str());
         if (entry.level == LogLevel::Error) std::printf("error: %s\n", entry.text.c_str());
@@ -44,7 +46,7 @@ int RunSolve(const SolveRequest& request) {
     }
     Runtime& runtime = run.value()->runtime;
     const TT& solver = *run.value()->scene.solver;
-    PrintLog(runtime.log());
+    PrintLog(runtime.log(), solver);
     if (runtime.log().Count(LogLevel::Error) > 0) return 1;
     const auto entries = ParseHintString(solver.hint);
     const bool complete = entries && static_cast<int>(entries.value().size()) == solver.n && solver.Dem > 0;

@@ -6,6 +6,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -71,18 +72,38 @@ bool SmallestPath(const LevelData& level, std::vector<int>& path, std::vector<bo
     return false;
 }
 
+std::string SmallestHintString(const LevelData& level) {
+    std::vector<int> path{0};
+    std::vector<bool> used(level.cells.size(), false);
+    used[0] = true;
+    EXPECT_TRUE(SmallestPath(level, path, used)) << "level " << level.number;
+    return FormatHintString(path);
+}
+
+// A copy of the committed levels that a test may change; removed when it goes.
+class AssetsCopy {
+public:
+    explicit AssetsCopy(const std::string& name) : root_(fs::temp_directory_path() / name) {
+        fs::remove_all(root_);
+        fs::create_directories(root_);
+        fs::copy(fs::path(TABBY_ASSETS_DIR) / "levels", root_ / "levels");
+    }
+    ~AssetsCopy() { fs::remove_all(root_); }
+    void Write(int number, const std::string& text) const { std::ofstream(root_ / "levels" / LevelFileName(number)) << text; }
+    std::string path() const { return root_.string(); }
+
+private:
+    fs::path root_;
+};
+
 TEST(TabbyLevelsSolve, PrintsTheSmallestHintStringAndSucceeds) {
     for (int number : {1, 12, 60}) {
         const LevelData level = Level(number);
-        std::vector<int> path{0};
-        std::vector<bool> used(level.cells.size(), false);
-        used[0] = true;
-        ASSERT_TRUE(SmallestPath(level, path, used)) << "level " << number;
 
         const Output out = RunTool("solve " + std::to_string(number));
         const std::vector<std::string> lines = Lines(out.text);
         ASSERT_GE(lines.size(), 3u) << out.text;
-        EXPECT_EQ(lines.front(), FormatHintString(path)) << "level " << number;
+        EXPECT_EQ(lines.front(), SmallestHintString(level)) << "level " << number;
         EXPECT_EQ(lines[1].rfind("xxx___", 0), 0u) << out.text;
         EXPECT_NE(lines.back().find("hint string complete"), std::string::npos) << out.text;
         EXPECT_EQ(out.exitCode, 0) << out.text;
@@ -109,19 +130,35 @@ TEST(TabbyLevelsSolve, RefusesLevelNumbersOffTheList) {
 }
 
 TEST(TabbyLevelsSolve, NamesTheLevelFileItCannotRead) {
-    const fs::path assets = fs::temp_directory_path() / "tabby_levels_solve_assets";
-    fs::remove_all(assets);
-    fs::create_directories(assets);
-    fs::copy(fs::path(TABBY_ASSETS_DIR) / "levels", assets / "levels");
-    std::ofstream(assets / "levels" / "017.txt") << "level 17\nboard\n";
-    const Output out = RunTool("solve 3 --assets " + assets.string());
+    const AssetsCopy assets("tabby_levels_solve_assets");
+    assets.Write(17, "level 17\nboard\n");
+    const Output out = RunTool("solve 3 --assets " + assets.path());
     EXPECT_NE(out.text.find("level 17"), std::string::npos) << out.text;
     EXPECT_EQ(out.exitCode, 1);
     // A stale hint string does not stop the solver: making a new one is what it is for.
-    std::ofstream(assets / "levels" / "017.txt") << FormatLevelText(LevelData{17, Level(17).cells, "0-"});
-    const Output fixed = RunTool("solve 17 --assets " + assets.string());
+    assets.Write(17, FormatLevelText(LevelData{17, Level(17).cells, "0-"}));
+    const Output fixed = RunTool("solve 17 --assets " + assets.path());
     EXPECT_EQ(fixed.exitCode, 0) << fixed.text;
-    fs::remove_all(assets);
+}
+
+// A 6 x 7 block has so many complete paths that a long search logs far more step lines than
+// the log keeps; the hint string found first is still printed, once, as the result.
+TEST(TabbyLevelsSolve, PrintsTheHintStringWhenTheLogHasDroppedIt) {
+    LevelData block{17, {}, "0-"};
+    for (int row = 0; row < 6; ++row) {
+        for (int column = 0; column < 7; ++column) block.cells.push_back({row, column});
+    }
+    const AssetsCopy assets("tabby_levels_solve_block");
+    assets.Write(17, FormatLevelText(block));
+    const Output out = RunTool("solve 17 --budget 12000000 --assets " + assets.path());
+    const std::vector<std::string> lines = Lines(out.text);
+    ASSERT_GE(lines.size(), 3u) << out.text;
+    EXPECT_EQ(lines[0].rfind("(the log keeps its last", 0), 0u) << "the search must outgrow the log: " << lines[0];
+    const std::string hint = SmallestHintString(block);
+    EXPECT_EQ(lines[1], hint);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), hint), 1);
+    EXPECT_NE(lines.back().find("hint string complete"), std::string::npos) << lines.back();
+    EXPECT_EQ(out.exitCode, 0);
 }
 
 TEST(TabbyLevelsEditor, PrintsEachCellsIndexWhereItStands) {
