@@ -2,7 +2,6 @@
 #include <cctype>
 
 #include "server/api_error.h"
-#include "server/clock.h"
 #include "server/login.h"
 #include "server/replies.h"
 #include "server/routes.h"
@@ -49,7 +48,7 @@ std::string RevokeSessions(ServiceContext& context, const Call& call) {
 
 std::string LinkDevice(ServiceContext& context, Call& call) {
     std::string device_id = call.fields.Key("device_id");
-    switch (context.storage.LinkDevice(call.player, device_id, NowMillis())) {
+    switch (context.storage.LinkDevice(call.player, device_id, context.Now())) {
         case LinkOutcome::kLinked: return Reply({{"linked", true}, {"already_linked", false}});
         case LinkOutcome::kAlreadyLinkedHere: return Reply({{"linked", true}, {"already_linked", true}});
         case LinkOutcome::kLinkedElsewhere: break;
@@ -90,7 +89,7 @@ void CheckTitle(const ServiceContext& context, const Fields& fields) {
 }
 
 std::optional<std::string> LoginReply(ServiceContext& context, const LoginStep& login) {
-    int64_t now = NowMillis();
+    int64_t now = context.Now();
     std::string token = NewSessionToken(now);
     NewSession session{*SessionKeyOf(token), now + context.options.token_lifetime_ms};
     std::optional<LoginOutcome> outcome = login(NewPlayerId(), session, now);

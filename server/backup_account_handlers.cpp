@@ -3,7 +3,6 @@
 #include <string_view>
 
 #include "server/api_error.h"
-#include "server/clock.h"
 #include "server/login.h"
 #include "server/passwords.h"
 #include "server/routes.h"
@@ -31,7 +30,7 @@ Credentials ReadCredentials(ServiceContext& context, const Call& call) {
     Credentials credentials{call.fields.Key("name"), call.fields.Text("password", kMaxPasswordBytes)};
     // Guessing is limited per account as well as per address, so many addresses guessing
     // one name get no further than one.
-    if (!context.backup_name_limiter.Allow(credentials.name, NowMillis())) {
+    if (!context.backup_name_limiter.Allow(credentials.name, context.Now())) {
         throw ApiError(ErrorCode::kRateLimited, "too many attempts for this name; try again later");
     }
     return credentials;

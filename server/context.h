@@ -29,6 +29,7 @@ struct ServiceContext {
     // Deletes the account everywhere: storage, the boards, the caches. Throws not_found
     // when there is no such account.
     void DeleteAccount(PlayerKey player);
+    int64_t Now() const { return options.clock(); }
 
     Storage& storage;
     const ServiceOptions& options;

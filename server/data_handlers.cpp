@@ -3,7 +3,6 @@
 #include <optional>
 
 #include "server/api_error.h"
-#include "server/clock.h"
 #include "server/replies.h"
 #include "server/routes.h"
 
@@ -43,7 +42,7 @@ void AddDataRoutes(Router& router, ServiceContext& context) {
         // Forgotten before the write, so even a failed commit leaves nothing stale behind.
         std::lock_guard lock(context.PlayerLock(call.player));
         context.user_data.Forget(call.player);
-        context.storage.SetUserData(call.player, entries, permission, NowMillis());
+        context.storage.SetUserData(call.player, entries, permission, context.Now());
         return Reply({{"updated", entries.size()}});
     });
     router.Add("POST", "/v1/publisher-data/get", Access::kPlayer, [&](Call& call) {

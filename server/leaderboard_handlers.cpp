@@ -4,7 +4,6 @@
 #include <unordered_map>
 
 #include "server/api_error.h"
-#include "server/clock.h"
 #include "server/replies.h"
 #include "server/routes.h"
 
@@ -134,7 +133,7 @@ std::string UpdateStatistic(ServiceContext& context, const Call& call) {
         // Keeping the same value keeps the moment it was first reached.
         if (!current || current->value != value) {
             StatisticValue next{statistic, call.player, value, context.ranking.NextSeq()};
-            context.storage.SetStatistic(next, NowMillis());
+            context.storage.SetStatistic(next, context.Now());
             context.ranking.Set(next);
         }
     }
@@ -151,7 +150,7 @@ PlayerKey OtherPlayer(ServiceContext& context, const Call& call) {
 void AddFriendRoutes(Router& router, ServiceContext& context) {
     router.Add("POST", "/v1/friends/add", Access::kPlayer, [&](Call& call) {
         if (!context.storage.AddFriend(call.player, OtherPlayer(context, call), context.options.limits.max_friends,
-                                       NowMillis())) {
+                                       context.Now())) {
             throw ApiError(ErrorCode::kTooLarge, "the friend list is full");
         }
         return Reply({{"added", true}});

@@ -1,7 +1,6 @@
 // The operator API: publishing title data (gift codes), mail, remote settings, reading
 // analytics counts and looking players up.
 #include "server/api_error.h"
-#include "server/clock.h"
 #include "server/replies.h"
 #include "server/routes.h"
 
@@ -30,23 +29,23 @@ std::string LookUp(ServiceContext& context, const Call& call) {
 
 void AddOperatorRoutes(Router& router, ServiceContext& context) {
     Storage& storage = context.storage;
-    router.Add("POST", "/v1/admin/title-data/set", Access::kOperator, [&storage](Call& call) {
+    router.Add("POST", "/v1/admin/title-data/set", Access::kOperator, [&storage, &context](Call& call) {
         std::map<std::string, std::string> entries = call.fields.TextMap("data");
-        storage.SetTitleData(entries, NowMillis());
+        storage.SetTitleData(entries, context.Now());
         return Reply({{"updated", entries.size()}});
     });
     router.Add("POST", "/v1/admin/title-data/remove", Access::kOperator, [&storage](Call& call) {
         return Reply({{"removed", storage.RemoveTitleData(call.fields.KeyList("keys"))}});
     });
-    router.Add("POST", "/v1/admin/mail/put", Access::kOperator, [&storage](Call& call) {
+    router.Add("POST", "/v1/admin/mail/put", Access::kOperator, [&storage, &context](Call& call) {
         PlayerRecord player = RequirePlayer(storage, call, "player_id");
         std::map<std::string, std::string> entries = call.fields.TextMap("data");
-        storage.SetPublisherData(player.key, entries, NowMillis());
+        storage.SetPublisherData(player.key, entries, context.Now());
         return Reply({{"updated", entries.size()}});
     });
-    router.Add("POST", "/v1/admin/remote-settings/set", Access::kOperator, [&storage](Call& call) {
+    router.Add("POST", "/v1/admin/remote-settings/set", Access::kOperator, [&storage, &context](Call& call) {
         std::map<std::string, double> settings = call.fields.NumberMap("settings");
-        storage.SetRemoteSettings(settings, NowMillis());
+        storage.SetRemoteSettings(settings, context.Now());
         return Reply({{"updated", settings.size()}});
     });
     router.Add("POST", "/v1/admin/remote-settings/remove", Access::kOperator, [&storage](Call& call) {

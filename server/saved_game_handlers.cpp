@@ -3,7 +3,6 @@
 
 #include "common/base64.h"
 #include "server/api_error.h"
-#include "server/clock.h"
 #include "server/replies.h"
 #include "server/routes.h"
 #include "server/tokens.h"
@@ -28,7 +27,7 @@ std::vector<uint8_t> DecodeData(const Fields& fields) {
 std::string Open(ServiceContext& context, const Call& call) {
     RequireSelf(call);
     std::string name = call.fields.Key("name");
-    SavedGameHead head = context.storage.OpenSavedGame(call.player, name, NowMillis());
+    SavedGameHead head = context.storage.OpenSavedGame(call.player, name, context.Now());
     return Reply({{"name", name},
                   {"revision", head.revision},
                   {"played_time_ms", head.played_time_ms},
@@ -52,7 +51,7 @@ std::string Commit(ServiceContext& context, const Call& call) {
     commit.data = DecodeData(call.fields);
     commit.played_time_ms = call.fields.OptionalInteger("played_time_ms", 0, kMaxInteger);
     commit.description = call.fields.OptionalText("description", call.fields.limits().max_value_bytes);
-    std::optional<CommitOutcome> outcome = context.storage.CommitSavedGame(call.player, name, commit, NowMillis());
+    std::optional<CommitOutcome> outcome = context.storage.CommitSavedGame(call.player, name, commit, context.Now());
     if (!outcome) throw ApiError(ErrorCode::kNotFound, "no saved game has this name; open it first");
     return Reply({{"name", name}, {"revision", outcome->revision}, {"conflict", outcome->conflict}});
 }

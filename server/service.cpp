@@ -1,7 +1,6 @@
 #include "server/service.h"
 
 #include "server/api_error.h"
-#include "server/clock.h"
 #include "server/context.h"
 #include "server/json_fields.h"
 #include "server/routes.h"
@@ -34,13 +33,13 @@ SessionInfo Service::State::Authorize(const Route& route, const Request& request
     switch (route.access) {
         case Access::kPublic: return {};
         case Access::kLogin:
-            if (!context.login_limiter.Allow(request.remote_address, NowMillis())) {
+            if (!context.login_limiter.Allow(request.remote_address, context.Now())) {
                 throw ApiError(ErrorCode::kRateLimited, "too many logins from this address; try again later",
                                context.login_limiter.SecondsToNextToken());
             }
             return {};
         case Access::kPlayer: {
-            std::optional<SessionInfo> session = context.sessions.Find(BearerSecret(request.authorization), NowMillis());
+            std::optional<SessionInfo> session = context.sessions.Find(BearerSecret(request.authorization), context.Now());
             if (!session) throw ApiError(ErrorCode::kUnauthorized, "the session token is missing, unknown or expired");
             return *session;
         }
@@ -49,12 +48,12 @@ SessionInfo Service::State::Authorize(const Route& route, const Request& request
                 throw ApiError(ErrorCode::kForbidden, "the operator API is off: no operator key is set");
             }
             // An address that keeps guessing is refused before its key is even compared.
-            if (context.operator_failures.Exhausted(request.remote_address, NowMillis())) {
+            if (context.operator_failures.Exhausted(request.remote_address, context.Now())) {
                 throw ApiError(ErrorCode::kRateLimited, "too many wrong operator keys from this address; try again later",
                                context.operator_failures.SecondsToNextToken());
             }
             if (!SameSecret(BearerSecret(request.authorization), options.operator_key)) {
-                context.operator_failures.Allow(request.remote_address, NowMillis());
+                context.operator_failures.Allow(request.remote_address, context.Now());
                 throw ApiError(ErrorCode::kUnauthorized, "the operator key is missing or wrong");
             }
             return {};

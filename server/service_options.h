@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "server/clock.h"
 #include "server/limits.h"
 #include "server/rate_limiter.h"
 
@@ -35,6 +36,9 @@ struct ServiceOptions {
     size_t user_data_cache_bytes = 64 * 1024 * 1024;  // finished user-data replies kept in memory
     // Told about internal failures (the client only sees "internal"); may be empty.
     std::function<void(std::string_view)> log_error;
+    // Milliseconds since the Unix epoch for every expiry, rate and stored time; tests set
+    // their own so they need not wait.
+    std::function<int64_t()> clock = NowMillis;
 };
 
 }  // namespace tabby::server

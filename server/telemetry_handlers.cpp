@@ -1,7 +1,6 @@
 // Remote settings (public) and analytics events (from logged-in players).
 #include <limits>
 
-#include "server/clock.h"
 #include "server/replies.h"
 #include "server/routes.h"
 
@@ -15,7 +14,7 @@ void AddTelemetryRoutes(Router& router, ServiceContext& context) {
         return Reply({{"settings", settings}});
     });
     router.Add("POST", "/v1/analytics/events", Access::kPlayer, [&](Call& call) {
-        int64_t now = NowMillis();
+        int64_t now = context.Now();
         std::vector<AnalyticsEvent> events;
         for (const Fields& event : call.fields.ObjectList("events")) {
             events.push_back({event.Key("name"),

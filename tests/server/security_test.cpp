@@ -7,10 +7,10 @@
 #include <chrono>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include <gtest/gtest.h>
 
+#include "server/clock.h"
 #include "tests/server/raw_socket.h"
 #include "tests/server/server_process.h"
 
@@ -246,18 +246,18 @@ TEST(OperatorOffTest, WithoutAKeyTheOperatorApiIsOff) {
     }
 }
 
-TEST(TokenExpiryTest, AnExpiredTokenIsRefusedAndANewLoginWorks) {
-    ServerProcess server({"--token-lifetime", "1"});
+// Expiry itself is tested in-process on a clock the test moves (service_test.cpp); here the
+// server's --token-lifetime reaches the tokens it hands out.
+TEST(TokenExpiryTest, TheTokenLifetimeFlagSetsWhenTokensExpire) {
+    ServerProcess server({"--token-lifetime", "90"});
     Client client(server.port());
-    std::string token = client.Login("phone-1");
-    EXPECT_EQ(client.Post("/v1/user-data/get", {}, token).status, 200);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
-    EXPECT_EQ(client.Post("/v1/user-data/get", {}, token).code(), "unauthorized");
-    // Also after a restart, when the token can only be checked against the database.
-    server.Restart();
-    Client again(server.port());
-    EXPECT_EQ(again.Post("/v1/user-data/get", {}, token).code(), "unauthorized");
-    EXPECT_EQ(again.Post("/v1/user-data/get", {}, again.Login("phone-1")).status, 200);
+    const int64_t before = tabby::server::NowMillis();
+    Reply login = client.Post("/v1/login/device", {{"title_id", "tabby"}, {"device_id", "phone-1"}});
+    const int64_t after = tabby::server::NowMillis();
+    ASSERT_EQ(login.status, 200);
+    const int64_t expires_at = login.body["expires_at"].get<int64_t>();
+    EXPECT_GE(expires_at, before + 90'000);
+    EXPECT_LE(expires_at, after + 90'000);
 }
 
 }  // namespace
