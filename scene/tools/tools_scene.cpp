@@ -9,6 +9,7 @@
 #include "scene/main_camera.h"
 #include "scene/tools/level_tool_object.h"
 #include "tools/cmh/cmh.h"
+#include "tools/hint_key/HintKey.h"
 #include "tools/level_tool/LevelReader.h"
 #include "tools/level_tool/LevelTool.h"
 #include "tools/tt/TT.h"
@@ -34,6 +35,9 @@ ToolsScene BuildToolsScene(Runtime& runtime, const ToolsSceneOptions& options) {
     scene.reader = scene.levelTool->gameObject()->AddComponent<LevelReader>();
     scene.reader->tool = scene.levelTool;
     scene.reader->source = solverLevel;
+
+    scene.hintKey = runtime.CreateObject("HintKey")->AddComponent<HintKey>();
+    scene.hintKey->board = scene.manager;
 
     if (options.screenshotKey) {
         scene.screenshots = runtime.CreateObject("Screenshots")->AddComponent<cmh>();

@@ -1,8 +1,10 @@
 #pragma once
 // The "Tools" authoring scene: the board controller with the level list, the path solver
-// on one level, the grid level editor reading the solver's copy of that level, and the
-// screenshot key. The solver's copy stands where the board places its levels, so both
-// tools read the levels' real world positions.
+// on one level, the grid level editor reading the solver's copy of that level, and two keys:
+//   H      prints the path drawn on the board as a hint string to the debug log
+//   space  saves a screenshot (with `screenshotKey`)
+// The solver's copy stands where the board places its levels, so both tools read the levels'
+// real world positions.
 
 #include <optional>
 #include <string>
@@ -18,6 +20,7 @@ class LevelTool;
 class Manager;
 class Runtime;
 class TT;
+class HintKey;
 class cmh;
 
 inline constexpr const char* kToolsScene = "Tools";
@@ -35,6 +38,7 @@ struct ToolsScene {
     TT* solver = nullptr;
     LevelTool* levelTool = nullptr;
     LevelReader* reader = nullptr;
+    HintKey* hintKey = nullptr;
     cmh* screenshots = nullptr;  // nullptr without the screenshot key
 };
 

@@ -12,10 +12,12 @@
 #include "board/Manager.h"
 #include "common/level_file.h"
 #include "host/runtime.h"
+#include "platform/headless/headless_platform.h"
 #include "platform/headless/randoms.h"
 #include "scene/tools/tools_scene.h"
 #include "tests/tools/level_objects.h"
 #include "tools/cmh/cmh.h"
+#include "tools/hint_key/HintKey.h"
 #include "tools/level_tool/LevelReader.h"
 #include "tools/level_tool/LevelTool.h"
 #include "tools/level_tool/LevelToolInfo.h"
@@ -142,6 +144,36 @@ TEST(ToolsScene, TheSolversHintPassesTheLevelCheck) {
         solved.hint = scene.parts.solver->hint;
         EXPECT_TRUE(FindLevelFaults(solved).empty()) << "level " << number << ": " << solved.hint;
     }
+}
+
+// H prints the board's path as a hint string, once per press and nothing between presses.
+// On a freshly loaded level the path is the start cell alone. (Drawing in this scene waits
+// for the play screen's canvas and music, which the board's touches need; ReadHint's string
+// for a drawn path is tested with the board.)
+TEST(ToolsScene, TheHintKeyPrintsTheBoardsPath) {
+    Runtime runtime;
+    HeadlessPlatform platform(runtime);
+    SeededRandom random{5};
+    runtime.services().Provide<RandomSource>(&random);
+    ToolsSceneOptions options = Options({kSquare}, 1, 0);
+    options.screenshotKey = false;
+    ToolsScene parts = BuildToolsScene(runtime, options);
+    platform.RunFrames(1);
+    parts.manager->ChooseLoadLevel(1);
+    platform.RunFrames(1);
+    const std::size_t before = Messages(runtime.log()).size();
+
+    platform.PressKey(HintKey::kKey);
+    platform.RunFrames(1);
+    std::vector<std::string> printed = Messages(runtime.log());
+    ASSERT_EQ(printed.size(), before + 1);
+    EXPECT_EQ(printed.back(), "0-");
+    EXPECT_EQ(parts.manager->hint, "0-");
+    platform.RunFrames(2);
+    EXPECT_EQ(Messages(runtime.log()).size(), before + 1) << "one line per press";
+    platform.PressKey(HintKey::kKey);
+    platform.RunFrames(1);
+    EXPECT_EQ(Messages(runtime.log()).size(), before + 2);
 }
 
 TEST(ToolsScene, TheScreenshotKeyUsesItsFolder) {
