@@ -11,6 +11,7 @@ packages=(
   fonts-quicksand fonts-dejavu-core
   sqlite3 wrk nginx-light
   postgresql libpq-dev
+  clang libclang-rt-14-dev llvm
 )
 
 missing=()
