@@ -133,8 +133,7 @@ std::string UpdateStatistic(ServiceContext& context, const Call& call) {
         // Keeping the same value keeps the moment it was first reached.
         if (!current || current->value != value) {
             StatisticValue next{statistic, call.player, value, context.ranking.NextSeq()};
-            context.storage.SetStatistic(next, context.Now());
-            context.ranking.Set(next);
+            context.ranking.Set(context.storage.SetStatistic(next, context.Now()));
         }
     }
     std::optional<RankedEntry> position = context.ranking.Position(statistic, call.player);

@@ -33,7 +33,10 @@ public:
 
     void Put(int64_t value, int64_t reached_seq, PlayerKey player) {
         auto it = keys.find(player);
-        if (it != keys.end()) tree.erase(it->second);
+        if (it != keys.end()) {
+            if (std::get<1>(it->second) >= reached_seq) return;  // holds a newer one already
+            tree.erase(it->second);
+        }
         Key key = KeyOf(value, reached_seq, player);
         tree.insert(key);
         keys[player] = key;
@@ -62,13 +65,27 @@ public:
 
 Ranking::Ranking(const std::vector<StatisticId>& statistics, const std::vector<StatisticValue>& values) {
     for (StatisticId id : statistics) boards_.emplace(id, std::make_unique<Board>());
+    Reload(values);
+}
+
+void Ranking::Reload(const std::vector<StatisticValue>& values) {
+    std::map<StatisticId, std::vector<const StatisticValue*>> by_board;
     int64_t last_seq = 0;
     for (const StatisticValue& v : values) {
-        auto it = boards_.find(v.statistic);
-        if (it != boards_.end()) it->second->Put(v.value, v.reached_seq, v.player);
+        if (boards_.count(v.statistic)) by_board[v.statistic].push_back(&v);
         last_seq = std::max(last_seq, v.reached_seq);
     }
-    next_seq_ = last_seq + 1;
+    // One board at a time, each under its lock throughout, so no reader sees it half filled.
+    for (auto& [id, board] : boards_) {
+        std::unique_lock lock(board->mutex);
+        board->tree.clear();
+        board->keys.clear();
+        for (const StatisticValue* v : by_board[id]) board->Put(v->value, v->reached_seq, v->player);
+        ++board->version;
+    }
+    int64_t next = next_seq_.load();
+    while (next <= last_seq && !next_seq_.compare_exchange_weak(next, last_seq + 1)) {
+    }
 }
 
 Ranking::~Ranking() = default;

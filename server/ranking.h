@@ -2,7 +2,7 @@
 // The ranked order of every statistic, held in memory as an order-statistic tree so that
 // a page, a player's position and the rows around a player cost O(log n + rows) however
 // many players are ranked. Loaded whole from storage at start; the service updates it
-// after each committed change. Higher values rank first; of equal values, the one reached
+// after each committed change, its own and other processes'. Higher values rank first; of equal values, the one reached
 // earlier (smaller reached_seq) ranks first. Positions are 0-based.
 
 #include <atomic>
@@ -41,9 +41,14 @@ public:
     // Bumped by every Set on that statistic; lets callers cache pages.
     uint64_t Version(StatisticId statistic) const;
 
+    // Keeps the value unless the board already holds one reached later (a larger
+    // reached_seq) for that player: changes heard from other processes may arrive after
+    // newer ones made here, and the newest must win whatever the order.
     void Set(const StatisticValue& value);
     // Takes the player off every board (a deleted account).
     void RemovePlayer(PlayerKey player);
+    // Replaces every board with `values` (all of storage, read again).
+    void Reload(const std::vector<StatisticValue>& values);
     // A fresh, increasing tie-break order for a value reached now.
     int64_t NextSeq() { return next_seq_.fetch_add(1); }
 

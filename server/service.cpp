@@ -3,6 +3,7 @@
 #include "server/api_error.h"
 #include "server/context.h"
 #include "server/json_fields.h"
+#include "server/peer_updates.h"
 #include "server/routes.h"
 #include "server/tokens.h"
 
@@ -18,7 +19,10 @@ struct Service::State {
         AddSavedGameRoutes(router, context);
         AddTelemetryRoutes(router, context);
         AddOperatorRoutes(router, context);
+        storage->Listen(peers);
     }
+    // The engine goes first: its thread may be telling `peers` about a change.
+    ~State() { storage.reset(); }
 
     // The session of a player call; nothing for the other kinds of access.
     SessionInfo Authorize(const Route& route, const Request& request);
@@ -26,6 +30,7 @@ struct Service::State {
     std::unique_ptr<Storage> storage;
     ServiceOptions options;
     ServiceContext context;
+    PeerUpdates peers{context};
     Router router;
 };
 

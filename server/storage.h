@@ -94,6 +94,26 @@ struct CommitOutcome {
     bool conflict = false;  // stored beside a newer version; the next open picks one
 };
 
+// A change another server process made to rows that processes keep in memory.
+struct PeerChange {
+    enum class Kind { kStatistic, kUserData, kProfile };
+    Kind kind = Kind::kProfile;
+    StatisticValue statistic;  // kStatistic: the stored value
+    PlayerKey player = 0;      // kUserData: whose data changed
+};
+
+// Hears the changes of other processes on the same database (called on a thread of the
+// engine's own).
+class PeerListener {
+public:
+    virtual ~PeerListener() = default;
+    virtual void Changed(const PeerChange& change) = 0;
+    // The channel is lost: changes are being missed until Resumed.
+    virtual void Lost() = 0;
+    // Changes are heard again; whatever was missed must be read again from storage.
+    virtual void Resumed() = 0;
+};
+
 struct AnalyticsEvent {
     std::string name;
     int64_t client_time = 0;
@@ -157,7 +177,9 @@ public:
     // Statistics. Names are declared at start; values are read whole into the ranking.
     virtual std::map<std::string, StatisticId> DeclareStatistics(const std::vector<std::string>& names) = 0;
     virtual std::vector<StatisticValue> AllStatisticValues() = 0;
-    virtual void SetStatistic(const StatisticValue& value, int64_t now) = 0;
+    // Returns what was stored: an engine shared by several processes orders reached values
+    // itself and replaces reached_seq.
+    virtual StatisticValue SetStatistic(const StatisticValue& value, int64_t now) = 0;
 
     // Friends: a one-way list of players whose scores a player follows.
     virtual bool AddFriend(PlayerKey player, PlayerKey friend_key, size_t max_friends, int64_t now) = 0;
@@ -175,6 +197,12 @@ public:
     // Analytics.
     virtual void AddEvents(PlayerKey player, const std::vector<AnalyticsEvent>& events, int64_t now) = 0;
     virtual std::map<std::string, int64_t> EventCounts() = 0;
+
+    // Reports changes to `listener` from now on (its own process's changes too), until the
+    // engine is destroyed. An engine shared by several processes calls Resumed() once
+    // listening has begun, before this returns, and again after every Lost(); one that only
+    // one process uses has nothing to report.
+    virtual void Listen(PeerListener&) {}
 };
 
 }  // namespace tabby::server

@@ -5,6 +5,7 @@ namespace tabby::server {
 std::optional<std::string> UserDataCache::Find(PlayerKey player) {
     Shard& shard = ShardOf(player);
     std::lock_guard lock(shard.mutex);
+    if (suspended_) return std::nullopt;
     auto it = shard.index.find(player);
     if (it == shard.index.end()) return std::nullopt;
     shard.recent.splice(shard.recent.begin(), shard.recent, it->second);
@@ -16,7 +17,9 @@ void UserDataCache::Store(PlayerKey player, const std::string& body) {
     std::lock_guard lock(shard.mutex);
     auto it = shard.index.find(player);
     if (it != shard.index.end()) Drop(shard, it->second);
-    if (body.size() > shard_budget_) return;
+    // Checked under the shard's lock: a Suspend clearing this shard either comes after
+    // this store or is seen by it.
+    if (suspended_ || body.size() > shard_budget_) return;
     while (shard.bytes + body.size() > shard_budget_) Drop(shard, std::prev(shard.recent.end()));
     shard.recent.push_front(Entry{player, body});
     shard.index.emplace(player, shard.recent.begin());
@@ -28,6 +31,25 @@ void UserDataCache::Forget(PlayerKey player) {
     std::lock_guard lock(shard.mutex);
     auto it = shard.index.find(player);
     if (it != shard.index.end()) Drop(shard, it->second);
+}
+
+void UserDataCache::Suspend() {
+    suspended_ = true;
+    ForgetAll();
+}
+
+void UserDataCache::Resume() {
+    ForgetAll();
+    suspended_ = false;
+}
+
+void UserDataCache::ForgetAll() {
+    for (size_t i = 0; i < shard_count_; ++i) {
+        std::lock_guard lock(shards_[i].mutex);
+        shards_[i].recent.clear();
+        shards_[i].index.clear();
+        shards_[i].bytes = 0;
+    }
 }
 
 void UserDataCache::Drop(Shard& shard, std::list<Entry>::iterator entry) {

@@ -4,6 +4,7 @@
 // changes when that player writes, so a write forgets the player's reply and the next read
 // rebuilds it from storage.
 
+#include <atomic>
 #include <cstddef>
 #include <list>
 #include <memory>
@@ -26,6 +27,10 @@ public:
     // A reply larger than a shard's share of the budget is not kept.
     void Store(PlayerKey player, const std::string& body);
     void Forget(PlayerKey player);
+    // While other processes' writes cannot be heard, nothing is kept or found.
+    void Suspend();
+    // Starts again empty.
+    void Resume();
 
 private:
     struct Entry {
@@ -42,6 +47,9 @@ private:
     Shard& ShardOf(PlayerKey player) { return shards_[static_cast<size_t>(player) % shard_count_]; }
     static void Drop(Shard& shard, std::list<Entry>::iterator entry);
 
+    void ForgetAll();
+
+    std::atomic<bool> suspended_{false};
     size_t shard_budget_;
     size_t shard_count_;
     std::unique_ptr<Shard[]> shards_;

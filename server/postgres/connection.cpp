@@ -29,9 +29,14 @@ Connection::~Connection() {
     if (conn_) PQfinish(conn_);
 }
 
-void Connection::Reopen() {
+void Connection::Close() {
     if (conn_) PQfinish(conn_);
+    conn_ = nullptr;
     statements_.clear();
+}
+
+void Connection::Reopen() {
+    Close();
     conn_ = PQconnectdb(url_.c_str());
     if (PQstatus(conn_) != CONNECTION_OK) {
         // The message names the host and the reason, never the password.
@@ -65,6 +70,14 @@ Query Connection::Prepare(const char* sql) {
         it = statements_.emplace(sql, std::move(name)).first;
     }
     return Query(*this, it->second);
+}
+
+std::string Connection::QuoteIdentifier(const std::string& name) {
+    char* quoted = PQescapeIdentifier(conn_, name.data(), name.size());
+    if (!quoted) throw StorageError("cannot quote a name");
+    std::string out(quoted);
+    PQfreemem(quoted);
+    return out;
 }
 
 void Connection::Execute(const char* sql) { PQclear(Check(PQexec(conn_, sql), "execute")); }

@@ -80,12 +80,17 @@ public:
     // `sql` must be a string literal: statements are prepared once per connection and
     // found again by its address.
     Query Prepare(const char* sql);
-    // Fixed text without parameters: one or several statements.
+    // Text without parameters: one or several statements, fixed or built only from
+    // QuoteIdentifier.
     void Execute(const char* sql);
+    // A name (of a channel, say) quoted as an identifier.
+    std::string QuoteIdentifier(const std::string& name);
     // False once the server is gone; the connection must then be opened again.
     bool Healthy() const;
     // Opens the connection again after it was lost; prepared statements start over.
     void Reopen();
+    // Drops the connection; Healthy() is false until Reopen().
+    void Close();
     // The raw connection, for LISTEN and the notifications that follow it.
     pg_conn* raw() { return conn_; }
 

@@ -179,6 +179,7 @@ void PostgresStorage::UpdateProfile(PlayerKey player, ProfileField field, const 
             case ProfileField::kCountry: sql = "UPDATE players SET country = $1 WHERE key = $2"; break;
         }
         c.Prepare(sql).Bind(value).Bind(player).Run();
+        Announce(c, kProfilePayload);
     });
 }
 
@@ -189,6 +190,7 @@ void PostgresStorage::SetSocial(PlayerKey player, const std::string& social_id, 
             .Bind(social_name)
             .Bind(player)
             .Run();
+        Announce(c, kProfilePayload);
     });
 }
 

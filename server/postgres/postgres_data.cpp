@@ -37,6 +37,7 @@ void PostgresStorage::SetUserData(PlayerKey player, const std::map<std::string, 
                 "ON CONFLICT (player, key) DO UPDATE SET value = excluded.value, "
                 "permission = excluded.permission, updated_at = excluded.updated_at",
                 entries, now, player, permission);
+        Announce(c, UserDataPayload(player));
     });
 }
 
@@ -106,17 +107,21 @@ std::vector<StatisticValue> PostgresStorage::AllStatisticValues() {
     return out;
 }
 
-void PostgresStorage::SetStatistic(const StatisticValue& value, int64_t now) {
-    Write([&](Connection& c) {
-        c.Prepare("INSERT INTO statistic_values (statistic, player, value, reached_seq, updated_at) "
-                  "VALUES ($1, $2, $3, $4, $5) ON CONFLICT (statistic, player) DO UPDATE SET "
-                  "value = excluded.value, reached_seq = excluded.reached_seq, updated_at = excluded.updated_at")
-            .Bind(value.statistic)
-            .Bind(value.player)
-            .Bind(value.value)
-            .Bind(value.reached_seq)
-            .Bind(now)
-            .Run();
+StatisticValue PostgresStorage::SetStatistic(const StatisticValue& value, int64_t now) {
+    return Write([&](Connection& c) {
+        // The order of reaching comes from one sequence for all processes. A player's row
+        // is changed by one transaction at a time, so of two changes to it the later commit
+        // always has the larger number, which is what lets every process keep the newest.
+        Query query = c.Prepare(
+            "INSERT INTO statistic_values (statistic, player, value, reached_seq, updated_at) "
+            "VALUES ($1, $2, $3, nextval('statistic_seq'), $4) ON CONFLICT (statistic, player) DO UPDATE SET "
+            "value = excluded.value, reached_seq = excluded.reached_seq, updated_at = excluded.updated_at "
+            "RETURNING reached_seq");
+        query.Bind(value.statistic).Bind(value.player).Bind(value.value).Bind(now);
+        if (!query.Next()) throw StorageError("the statistic was not stored");
+        StatisticValue stored{value.statistic, value.player, value.value, query.Int(0)};
+        Announce(c, StatisticPayload(stored));
+        return stored;
     });
 }
 

@@ -5,9 +5,11 @@
 // from the start and sees the winner's rows. A lost connection fails its call and is
 // opened again for the next one.
 
+#include <memory>
 #include <string>
 #include <type_traits>
 
+#include "server/postgres/change_feed.h"
 #include "server/postgres/pool.h"
 #include "server/storage.h"
 #include "server/storage_rows.h"
@@ -62,7 +64,7 @@ public:
 
     std::map<std::string, StatisticId> DeclareStatistics(const std::vector<std::string>& names) override;
     std::vector<StatisticValue> AllStatisticValues() override;
-    void SetStatistic(const StatisticValue& value, int64_t now) override;
+    StatisticValue SetStatistic(const StatisticValue& value, int64_t now) override;
 
     bool AddFriend(PlayerKey player, PlayerKey friend_key, size_t max_friends, int64_t now) override;
     void RemoveFriend(PlayerKey player, PlayerKey friend_key) override;
@@ -76,6 +78,8 @@ public:
 
     void AddEvents(PlayerKey player, const std::vector<AnalyticsEvent>& events, int64_t now) override;
     std::map<std::string, int64_t> EventCounts() override;
+
+    void Listen(PeerListener& listener) override;
 
 private:
     // Runs `work` in one serializable transaction, again while a concurrent one wins.
@@ -100,8 +104,14 @@ private:
         }
     }
 
+    // Announces a change to every process's ChangeFeed when the transaction commits.
+    void Announce(Connection& c, const std::string& payload);
+
     static constexpr int kMaxAttempts = 20;
+    std::string url_;
     Pool pool_;
+    std::string channel_;
+    std::unique_ptr<ChangeFeed> feed_;  // stops before the pool closes
 };
 
 }  // namespace tabby::server::postgres

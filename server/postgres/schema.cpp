@@ -9,7 +9,7 @@ namespace {
 
 // Step n brings a database from version n to n + 1. Steps are never edited once shipped;
 // a change to the layout is a new step at the end.
-constexpr std::array<const char*, 4> kSteps = {
+constexpr std::array<const char*, 5> kSteps = {
     R"sql(
 CREATE TABLE players (
   key bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY,
@@ -123,6 +123,11 @@ CREATE INDEX sessions_by_player ON sessions(player);
     R"sql(
 CREATE INDEX analytics_by_player ON analytics_events(player);
 CREATE INDEX friends_by_friend ON friends(friend);
+)sql",
+    // One order of reaching values for every server process on the database.
+    R"sql(
+CREATE SEQUENCE statistic_seq;
+SELECT setval('statistic_seq', COALESCE((SELECT MAX(reached_seq) FROM statistic_values), 0) + 1, false);
 )sql",
 };
 

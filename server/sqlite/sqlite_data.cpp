@@ -112,7 +112,7 @@ std::vector<StatisticValue> SqliteStorage::AllStatisticValues() {
     return out;
 }
 
-void SqliteStorage::SetStatistic(const StatisticValue& value, int64_t now) {
+StatisticValue SqliteStorage::SetStatistic(const StatisticValue& value, int64_t now) {
     writer_->Run([&](Connection& c) {
         c.Prepare("INSERT INTO statistic_values (statistic, player, value, reached_seq, updated_at) "
                   "VALUES (?, ?, ?, ?, ?) ON CONFLICT (statistic, player) DO UPDATE SET "
@@ -124,6 +124,7 @@ void SqliteStorage::SetStatistic(const StatisticValue& value, int64_t now) {
             .Bind(now)
             .Run();
     });
+    return value;  // one process: its own order is the only one
 }
 
 void SqliteStorage::AddEvents(PlayerKey player, const std::vector<AnalyticsEvent>& events, int64_t now) {

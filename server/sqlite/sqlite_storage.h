@@ -66,7 +66,7 @@ public:
 
     std::map<std::string, StatisticId> DeclareStatistics(const std::vector<std::string>& names) override;
     std::vector<StatisticValue> AllStatisticValues() override;
-    void SetStatistic(const StatisticValue& value, int64_t now) override;
+    StatisticValue SetStatistic(const StatisticValue& value, int64_t now) override;
 
     bool AddFriend(PlayerKey player, PlayerKey friend_key, size_t max_friends, int64_t now) override;
     void RemoveFriend(PlayerKey player, PlayerKey friend_key) override;
