@@ -44,8 +44,9 @@ const std::string& PostgresUrl() {
 // Runs fixed test SQL (names we made ourselves) on the cluster's database.
 void RunOnPostgres(const std::string& sql) {
     PGconn* conn = PQconnectdb(PostgresUrl().c_str());
+    PQsetNoticeProcessor(conn, [](void*, const char*) {}, nullptr);  // "drop cascades to ..."
     PGresult* result = PQexec(conn, sql.c_str());
-    bool ok = PQresultStatus(result) == PGRES_COMMAND_OK;
+    bool ok = PQresultStatus(result) == PGRES_COMMAND_OK || PQresultStatus(result) == PGRES_TUPLES_OK;
     std::string message = PQerrorMessage(conn);
     PQclear(result);
     PQfinish(conn);
@@ -80,6 +81,13 @@ std::string BaseUrl(int port) { return "http://127.0.0.1:" + std::to_string(port
 
 bool ServerProcess::OnPostgres() { return !PostgresUrl().empty(); }
 
+void ServerProcess::DropDatabaseConnections(bool listening) {
+    // Each server's connections carry its schema as their application name; its one
+    // listening connection is the one whose statement was LISTEN.
+    RunOnPostgres("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE application_name = '" + schema_ +
+                  "' AND (query LIKE 'LISTEN %') = " + (listening ? "true" : "false"));
+}
+
 void ServerProcess::ForceSchemaVersion(int version) {
     if (OnPostgres()) {
         RunOnPostgres("UPDATE " + schema_ + ".schema_version SET version = " + std::to_string(version));
@@ -106,7 +114,7 @@ ServerProcess::ServerProcess(std::vector<std::string> extra, bool with_operator_
         static std::atomic<int> made{0};
         schema_ = "t" + std::to_string(getpid()) + "_" + std::to_string(made++);
         RunOnPostgres("CREATE SCHEMA " + schema_);
-        database_ = PostgresUrl() + "&options=-csearch_path%3D" + schema_;
+        database_ = PostgresUrl() + "&options=-csearch_path%3D" + schema_ + "&application_name=" + schema_;
     } else {
         database_ = (dir_ / "tabby.db").string();
     }

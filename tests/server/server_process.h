@@ -56,6 +56,9 @@ public:
     static bool OnPostgres();
     // What --database says.
     const std::string& database() const { return database_; }
+    // PostgreSQL: ends the server's listening connection, or all its others, as a lost
+    // network would (servers sharing this one's database included).
+    void DropDatabaseConnections(bool listening);
     // Marks the stored schema as written by another build (the server must be stopped).
     void ForceSchemaVersion(int version);
     std::filesystem::path access_log() const { return dir_ / "access.log"; }
