@@ -63,8 +63,8 @@ TEST_F(SeveralProcessesTest, WhatOneProcessWritesTheOtherReadsBack) {
     ASSERT_TRUE(through_b.Post("/v1/user-data/get", {}, token).body["data"].empty());
     ASSERT_EQ(through_a.Post("/v1/user-data/set", {{"data", {{"coins", "40"}}}}, token).status, 200);
     EXPECT_TRUE(WithinBound([&] {
-        return through_b.Post("/v1/user-data/get", {}, token).body["data"].value("coins", nlohmann::json{}).value(
-                   "value", "") == "40";
+        nlohmann::json data = through_b.Post("/v1/user-data/get", {}, token).body["data"];
+        return data.contains("coins") && data["coins"]["value"] == "40";
     }));
 
     // A profile change through A shows on B's leaderboard pages.
