@@ -11,18 +11,11 @@ cd "$(dirname "$0")/../.."
 seconds=${1:-10}
 connections=64
 
-cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTABBY_DESKTOP=OFF -DTABBY_TESTS=OFF >/dev/null
-cmake --build build-bench -j "${BUILD_JOBS:-3}" --target tabby-server server_bench_prepare server_bench_staleness >/dev/null
+source bench/server/common.sh
+build_bench tabby-server server_bench_prepare server_bench_staleness
 server_bin=build-bench/apps/tabby-server/tabby-server
 prepare_bin=build-bench/bench/server/server_bench_prepare
 staleness_bin=build-bench/bench/server/server_bench_staleness
-
-cores=$(nproc)
-half=$(( cores / 2 > 0 ? cores / 2 : 1 ))
-server_cpus="0-$(( half - 1 ))"
-wrk_cpus="$half-$(( cores - 1 ))"
-[ "$cores" -gt 1 ] || wrk_cpus=0
-wrk_threads=$(( cores - half < 4 ? (cores - half > 0 ? cores - half : 1) : 4 ))
 
 work=$(mktemp -d)
 chmod 755 "$work"  # the postgres user reaches its cluster directory through here
@@ -48,13 +41,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-free_port() {  # a loopback port nothing answers on
-  local p
-  while :; do
-    p=$(( 20000 + RANDOM % 20000 ))
-    (echo >"/dev/tcp/127.0.0.1/$p") 2>/dev/null || { echo "$p"; return; }
-  done
-}
 
 ports=()
 start_servers() {  # start_servers COUNT DATABASE

@@ -4,25 +4,18 @@
 # from 1,000 to 1,000,000 ranked players.
 #   bench/server/run.sh [seconds per run]     (default 10)
 # The server and nginx share the first half of the cores; wrk runs on the other half.
-# The build uses BUILD_JOBS parallel jobs (default 3: the machine is shared).
+# The build uses BUILD_JOBS parallel jobs (default 3).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 seconds=${1:-10}
 connections=64
 idle_connections=5000
 
-cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTABBY_DESKTOP=OFF -DTABBY_TESTS=OFF >/dev/null
-cmake --build build-bench -j "${BUILD_JOBS:-3}" --target tabby-server server_bench_prepare server_idle_clients server_ranking_bench server_service_bench >/dev/null
+source bench/server/common.sh
+build_bench tabby-server server_bench_prepare server_idle_clients server_ranking_bench server_service_bench
 server_bin=build-bench/apps/tabby-server/tabby-server
 prepare_bin=build-bench/bench/server/server_bench_prepare
 idle_bin=build-bench/bench/server/server_idle_clients
-
-cores=$(nproc)
-half=$(( cores / 2 > 0 ? cores / 2 : 1 ))
-server_cpus="0-$(( half - 1 ))"
-wrk_cpus="$half-$(( cores - 1 ))"
-[ "$cores" -gt 1 ] || wrk_cpus=0
-wrk_threads=$(( cores - half < 4 ? (cores - half > 0 ? cores - half : 1) : 4 ))
 
 work=$(mktemp -d)
 server_pid=""
@@ -35,13 +28,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-free_port() {  # a loopback port nothing answers on
-  local p
-  while :; do
-    p=$(( 20000 + RANDOM % 20000 ))
-    (echo >"/dev/tcp/127.0.0.1/$p") 2>/dev/null || { echo "$p"; return; }
-  done
-}
 
 start_server() {  # start_server DATABASE
   rm -f "$work/port"

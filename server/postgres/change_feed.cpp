@@ -23,11 +23,16 @@ std::string ChannelOf(Connection& connection) {
 }
 
 std::string StatisticPayload(const StatisticValue& value) {
-    return "s " + std::to_string(value.statistic) + " " + std::to_string(value.player) + " " +
-           std::to_string(value.value) + " " + std::to_string(value.reached_seq);
+    std::ostringstream out;
+    out << "s " << value.statistic << ' ' << value.player << ' ' << value.value << ' ' << value.reached_seq;
+    return out.str();
 }
 
-std::string UserDataPayload(PlayerKey player) { return "u " + std::to_string(player); }
+std::string UserDataPayload(PlayerKey player) {
+    std::ostringstream out;
+    out << "u " << player;
+    return out.str();
+}
 
 std::optional<PeerChange> ParsePayload(const std::string& payload) {
     std::istringstream in(payload);

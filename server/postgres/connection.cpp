@@ -10,11 +10,6 @@ namespace tabby::server::postgres {
 
 namespace {
 
-// SQLSTATE codes after which running the whole call again is right.
-bool Retryable(const char* state) {
-    return state && (std::strcmp(state, "40001") == 0 || std::strcmp(state, "40P01") == 0);
-}
-
 int64_t ParseInt(const char* text) {
     int64_t value = 0;
     std::from_chars(text, text + std::strlen(text), value);
@@ -55,9 +50,10 @@ pg_result* Connection::Check(pg_result* result, const char* what) {
     ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
     if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return result;
     std::string message = std::string(what) + ": " + (result ? PQresultErrorMessage(result) : PQerrorMessage(conn_));
-    bool retry = result && Retryable(PQresultErrorField(result, PG_DIAG_SQLSTATE));
+    const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    std::string code = state ? state : "";
     PQclear(result);
-    throw StatementError(message, retry);
+    throw StatementError(message, code);
 }
 
 Query Connection::Prepare(const char* sql) {

@@ -17,16 +17,19 @@ struct pg_result;
 
 namespace tabby::server::postgres {
 
-// A failed statement. `retry` is set when the database refused it only because a
-// concurrent transaction won (a serialization failure or deadlock): the whole call may
-// then run again from the start.
+// A failed statement, with the SQLSTATE the database gave (empty when the connection
+// itself failed).
 class StatementError : public StorageError {
 public:
-    StatementError(const std::string& message, bool retry) : StorageError(message), retry_(retry) {}
-    bool retry() const { return retry_; }
+    StatementError(const std::string& message, std::string state) : StorageError(message), state_(std::move(state)) {}
+    // Refused only because a concurrent transaction won (a serialization failure or a
+    // deadlock): the whole call may run again from the start.
+    bool LostARace() const { return state_ == "40001" || state_ == "40P01"; }
+    // A unique key another transaction has just taken.
+    bool KeyTaken() const { return state_ == "23505"; }
 
 private:
-    bool retry_;
+    std::string state_;
 };
 
 class Connection;

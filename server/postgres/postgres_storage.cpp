@@ -2,6 +2,11 @@
 
 #include "server/postgres/schema.h"
 
+#include <chrono>
+#include <algorithm>
+#include <random>
+#include <thread>
+
 namespace tabby::server::postgres {
 
 PostgresStorage::PostgresStorage(const PostgresOptions& options)
@@ -9,6 +14,12 @@ PostgresStorage::PostgresStorage(const PostgresOptions& options)
     Pool::Lease c = pool_.Borrow();
     Migrate(*c);
     channel_ = ChannelOf(*c);
+}
+
+void PostgresStorage::BackOff(int attempt) {
+    thread_local std::minstd_rand random(std::random_device{}());
+    int most_us = 100 << std::min(attempt, 8);  // up to about 25 ms
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % static_cast<unsigned>(most_us)));
 }
 
 void PostgresStorage::Listen(PeerListener& listener) {

@@ -85,10 +85,23 @@ private:
     // Runs `work` in one serializable transaction, again while a concurrent one wins.
     template <class Work>
     auto Write(Work&& work) -> std::invoke_result_t<Work&, Connection&> {
+        return Attempt(work, "BEGIN ISOLATION LEVEL SERIALIZABLE", false);
+    }
+    // For calls that read a key and then claim it (first logins, device links): read
+    // committed, and run again when another transaction took the key first, after which the
+    // key is seen taken. Serializable would do the same but, with many logins at once,
+    // often fails them for merely sharing index pages.
+    template <class Work>
+    auto Claim(Work&& work) -> std::invoke_result_t<Work&, Connection&> {
+        return Attempt(work, "BEGIN ISOLATION LEVEL READ COMMITTED", true);
+    }
+
+    template <class Work>
+    auto Attempt(Work& work, const char* begin, bool claims) -> std::invoke_result_t<Work&, Connection&> {
         for (int attempt = 1;; ++attempt) {
-            Pool::Lease c = pool_.Borrow();
             try {
-                Transaction transaction(*c, "BEGIN ISOLATION LEVEL SERIALIZABLE");
+                Pool::Lease c = pool_.Borrow();
+                Transaction transaction(*c, begin);
                 if constexpr (std::is_void_v<std::invoke_result_t<Work&, Connection&>>) {
                     work(*c);
                     transaction.Commit();
@@ -99,10 +112,13 @@ private:
                     return result;
                 }
             } catch (const StatementError& error) {
-                if (!error.retry() || attempt == kMaxAttempts) throw;
+                if (!(error.LostARace() || (claims && error.KeyTaken())) || attempt == kMaxAttempts) throw;
             }
+            BackOff(attempt);
         }
     }
+    // A short random pause, growing with the attempts, so racing calls stop meeting.
+    static void BackOff(int attempt);
 
     // Announces a change to every process's ChangeFeed when the transaction commits.
     void Announce(Connection& c, const std::string& payload);

@@ -1,121 +1,71 @@
-// Key-value data, remote settings, statistics and analytics.
+// Key-value data, remote settings, statistics and analytics; the statements are in data_rows.h.
+#include "server/data_rows.h"
 #include "server/sqlite/sqlite_storage.h"
 
 namespace tabby::server::sqlite {
 
 DataMap SqliteStorage::TitleData() {
     Reader reader = Read();
-    Query query = reader->Prepare("SELECT key, value, updated_at FROM title_data");
-    return ReadData(query, false);
+    return data::TitleData(*reader);
 }
 
 void SqliteStorage::SetTitleData(const std::map<std::string, std::string>& entries, int64_t now) {
-    writer_->Run([&](Connection& c) {
-        SetEach(c,
-                "INSERT INTO title_data (key, value, updated_at) VALUES (?, ?, ?) "
-                "ON CONFLICT (key) DO UPDATE SET value = excluded.value, updated_at = excluded.updated_at",
-                entries, now);
-    });
+    writer_->Run([&](Connection& c) { data::SetTitleData(c, entries, now); });
 }
 
 int64_t SqliteStorage::RemoveTitleData(const std::vector<std::string>& keys) {
-    return writer_->Run([&](Connection& c) { return RemoveEach(c, "DELETE FROM title_data WHERE key = ?", keys); });
+    return writer_->Run([&](Connection& c) { return data::RemoveTitleData(c, keys); });
 }
 
 DataMap SqliteStorage::UserData(PlayerKey player) {
     Reader reader = Read();
-    Query query = reader->Prepare("SELECT key, value, updated_at, permission FROM user_data WHERE player = ?");
-    query.Bind(player);
-    return ReadData(query, true);
+    return data::UserData(*reader, player);
 }
 
-void SqliteStorage::SetUserData(PlayerKey player, const std::map<std::string, std::string>& entries,
-                                const std::string& permission, int64_t now) {
-    writer_->Run([&](Connection& c) {
-        for (const auto& [key, value] : entries) {
-            c.Prepare("INSERT INTO user_data (player, key, value, permission, updated_at) VALUES (?, ?, ?, ?, ?) "
-                      "ON CONFLICT (player, key) DO UPDATE SET value = excluded.value, "
-                      "permission = excluded.permission, updated_at = excluded.updated_at")
-                .Bind(player)
-                .Bind(key)
-                .Bind(value)
-                .Bind(permission)
-                .Bind(now)
-                .Run();
-        }
-    });
+void SqliteStorage::SetUserData(PlayerKey player, const std::map<std::string, std::string>& entries, const std::string& permission,
+                               int64_t now) {
+    writer_->Run([&](Connection& c) { data::SetUserData(c, player, entries, permission, now); });
 }
 
 DataMap SqliteStorage::PublisherData(PlayerKey player) {
     Reader reader = Read();
-    Query query = reader->Prepare("SELECT key, value, updated_at FROM publisher_data WHERE player = ?");
-    query.Bind(player);
-    return ReadData(query, false);
+    return data::PublisherData(*reader, player);
 }
 
-void SqliteStorage::SetPublisherData(PlayerKey player, const std::map<std::string, std::string>& entries,
-                                     int64_t now) {
-    writer_->Run([&](Connection& c) {
-        SetEach(c,
-                "INSERT INTO publisher_data (player, key, value, updated_at) VALUES (?, ?, ?, ?) "
-                "ON CONFLICT (player, key) DO UPDATE SET value = excluded.value, updated_at = excluded.updated_at",
-                entries, now, player);
-    });
+void SqliteStorage::SetPublisherData(PlayerKey player, const std::map<std::string, std::string>& entries, int64_t now) {
+    writer_->Run([&](Connection& c) { data::SetPublisherData(c, player, entries, now); });
 }
 
 int64_t SqliteStorage::RemovePublisherData(PlayerKey player, const std::vector<std::string>& keys) {
-    return writer_->Run([&](Connection& c) {
-        return RemoveEach(c, "DELETE FROM publisher_data WHERE player = ? AND key = ?", keys, player);
-    });
+    return writer_->Run([&](Connection& c) { return data::RemovePublisherData(c, player, keys); });
 }
 
 std::map<std::string, double> SqliteStorage::RemoteSettings() {
     Reader reader = Read();
-    Query query = reader->Prepare("SELECT key, value FROM remote_settings");
-    std::map<std::string, double> out;
-    while (query.Next()) out.emplace(query.Text(0), query.Real(1));
-    return out;
+    return data::RemoteSettings(*reader);
 }
 
 void SqliteStorage::SetRemoteSettings(const std::map<std::string, double>& settings, int64_t now) {
-    writer_->Run([&](Connection& c) {
-        SetEach(c,
-                "INSERT INTO remote_settings (key, value, updated_at) VALUES (?, ?, ?) "
-                "ON CONFLICT (key) DO UPDATE SET value = excluded.value, updated_at = excluded.updated_at",
-                settings, now);
-    });
+    writer_->Run([&](Connection& c) { data::SetRemoteSettings(c, settings, now); });
 }
 
 int64_t SqliteStorage::RemoveRemoteSettings(const std::vector<std::string>& keys) {
-    return writer_->Run([&](Connection& c) { return RemoveEach(c, "DELETE FROM remote_settings WHERE key = ?", keys); });
+    return writer_->Run([&](Connection& c) { return data::RemoveRemoteSettings(c, keys); });
 }
 
 std::map<std::string, StatisticId> SqliteStorage::DeclareStatistics(const std::vector<std::string>& names) {
-    return writer_->Run([&](Connection& c) {
-        for (const std::string& name : names) {
-            c.Prepare("INSERT OR IGNORE INTO statistics (name) VALUES (?)").Bind(name).Run();
-        }
-        std::map<std::string, StatisticId> out;
-        Query query = c.Prepare("SELECT name, id FROM statistics");
-        while (query.Next()) out.emplace(query.Text(0), query.Int(1));
-        return out;
-    });
+    return writer_->Run([&](Connection& c) { return data::DeclareStatistics(c, names); });
 }
 
 std::vector<StatisticValue> SqliteStorage::AllStatisticValues() {
     Reader reader = Read();
-    Query query = reader->Prepare(
-        "SELECT statistic, player, value, reached_seq FROM statistic_values "
-        "ORDER BY statistic, value DESC, reached_seq");
-    std::vector<StatisticValue> out;
-    while (query.Next()) out.push_back({query.Int(0), query.Int(1), query.Int(2), query.Int(3)});
-    return out;
+    return data::AllStatisticValues(*reader);
 }
 
 StatisticValue SqliteStorage::SetStatistic(const StatisticValue& value, int64_t now) {
     writer_->Run([&](Connection& c) {
         c.Prepare("INSERT INTO statistic_values (statistic, player, value, reached_seq, updated_at) "
-                  "VALUES (?, ?, ?, ?, ?) ON CONFLICT (statistic, player) DO UPDATE SET "
+                  "VALUES ($1, $2, $3, $4, $5) ON CONFLICT (statistic, player) DO UPDATE SET "
                   "value = excluded.value, reached_seq = excluded.reached_seq, updated_at = excluded.updated_at")
             .Bind(value.statistic)
             .Bind(value.player)
@@ -128,24 +78,12 @@ StatisticValue SqliteStorage::SetStatistic(const StatisticValue& value, int64_t 
 }
 
 void SqliteStorage::AddEvents(PlayerKey player, const std::vector<AnalyticsEvent>& events, int64_t now) {
-    writer_->Run([&](Connection& c) {
-        for (const AnalyticsEvent& event : events) {
-            c.Prepare("INSERT INTO analytics_events (player, name, client_time, received_at) VALUES (?, ?, ?, ?)")
-                .Bind(player)
-                .Bind(event.name)
-                .Bind(event.client_time)
-                .Bind(now)
-                .Run();
-        }
-    });
+    writer_->Run([&](Connection& c) { data::AddEvents(c, player, events, now); });
 }
 
 std::map<std::string, int64_t> SqliteStorage::EventCounts() {
     Reader reader = Read();
-    Query query = reader->Prepare("SELECT name, COUNT(*) FROM analytics_events GROUP BY name");
-    std::map<std::string, int64_t> out;
-    while (query.Next()) out.emplace(query.Text(0), query.Int(1));
-    return out;
+    return data::EventCounts(*reader);
 }
 
 }  // namespace tabby::server::sqlite
