@@ -128,6 +128,19 @@ int64_t DeleteExpiredSessions(Connection& c, int64_t now) {
 }
 
 template <class Connection>
+bool DeleteSession(Connection& c, const SessionKey& key) {
+    return c.Prepare("DELETE FROM sessions WHERE issued_at = $1 AND token_hash = $2")
+               .Bind(key.issued_at)
+               .BindBlob(key.token_hash.data(), key.token_hash.size())
+               .Run() > 0;
+}
+
+template <class Connection>
+int64_t DeleteSessions(Connection& c, PlayerKey player) {
+    return c.Prepare("DELETE FROM sessions WHERE player = $1").Bind(player).Run();
+}
+
+template <class Connection>
 LinkOutcome LinkDevice(Connection& c, PlayerKey player, const std::string& device_id, int64_t now) {
     std::optional<PlayerKey> owner = IdentityOwner(c, Identity::kDevice, device_id);
     if (owner) return *owner == player ? LinkOutcome::kAlreadyLinkedHere : LinkOutcome::kLinkedElsewhere;

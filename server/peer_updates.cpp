@@ -18,14 +18,20 @@ void PeerUpdates::Changed(const PeerChange& change) {
             break;
         }
         case PeerChange::Kind::kProfile: context_.ProfileChanged(); break;
+        case PeerChange::Kind::kSessionEnded: context_.sessions.Forget(change.token_hash); break;
+        case PeerChange::Kind::kSessionsRevoked: context_.sessions.ForgetPlayer(change.player); break;
     }
 }
 
-void PeerUpdates::Lost() { context_.user_data.Suspend(); }
+void PeerUpdates::Lost() {
+    context_.sessions.Suspend();
+    context_.user_data.Suspend();
+}
 
 void PeerUpdates::Resumed() {
     context_.ranking.Reload(context_.storage.AllStatisticValues());
     context_.ProfileChanged();
+    context_.sessions.Resume();
     // Every player's lock, in order (requests only ever hold one): a read begun while the
     // channel was down cannot store its possibly stale reply after the cache is back.
     for (std::mutex& lock : context_.player_locks) lock.lock();

@@ -14,6 +14,7 @@ size_t SessionCache::HashOfHash::operator()(const TokenHash& hash) const {
 }
 
 void SessionCache::Insert(Shard& shard, const TokenHash& hash, const SessionInfo& session) {
+    if (suspended_) return;
     if (shard.sessions.size() >= shard_capacity_) shard.sessions.clear();  // storage still has them all
     shard.sessions[hash] = session;
 }
@@ -32,7 +33,7 @@ std::optional<SessionInfo> SessionCache::Find(std::string_view token, int64_t no
     uint64_t epoch = 0;
     {
         std::shared_lock lock(shard.mutex);
-        auto it = shard.sessions.find(hash);
+        auto it = suspended_ ? shard.sessions.end() : shard.sessions.find(hash);
         if (it != shard.sessions.end()) {
             // An expired entry stays until the cache is next cleared; it is never used.
             if (it->second.expires_at > now) return it->second;
@@ -58,6 +59,24 @@ void SessionCache::ForgetPlayer(PlayerKey player) {
     for (Shard& shard : shards_) {
         std::unique_lock lock(shard.mutex);
         std::erase_if(shard.sessions, [player](const auto& item) { return item.second.player == player; });
+        ++shard.epoch;
+    }
+}
+
+void SessionCache::Suspend() {
+    suspended_ = true;
+    ForgetAll();
+}
+
+void SessionCache::Resume() {
+    ForgetAll();  // and every lookup that read storage meanwhile stores nothing
+    suspended_ = false;
+}
+
+void SessionCache::ForgetAll() {
+    for (Shard& shard : shards_) {
+        std::unique_lock lock(shard.mutex);
+        shard.sessions.clear();
         ++shard.epoch;
     }
 }

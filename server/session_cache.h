@@ -4,6 +4,7 @@
 // that read storage before that drop does not put it back (see Shard::epoch).
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <shared_mutex>
 #include <optional>
@@ -23,6 +24,11 @@ public:
     // Call after storage has dropped the session(s).
     void Forget(const TokenHash& hash);
     void ForgetPlayer(PlayerKey player);
+    // While sessions ended by other processes cannot be heard of, every lookup reads
+    // storage and nothing is remembered.
+    void Suspend();
+    // Starts again empty.
+    void Resume();
 
 private:
     struct HashOfHash {
@@ -40,7 +46,9 @@ private:
     Shard& ShardOf(const TokenHash& hash) { return shards_[hash[31] % kShards]; }
     // The caller holds the shard's lock.
     void Insert(Shard& shard, const TokenHash& hash, const SessionInfo& session);
+    void ForgetAll();
 
+    std::atomic<bool> suspended_{false};
     Storage& storage_;
     size_t shard_capacity_;
     std::array<Shard, kShards> shards_;

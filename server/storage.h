@@ -96,10 +96,11 @@ struct CommitOutcome {
 
 // A change another server process made to rows that processes keep in memory.
 struct PeerChange {
-    enum class Kind { kStatistic, kUserData, kProfile };
+    enum class Kind { kStatistic, kUserData, kProfile, kSessionEnded, kSessionsRevoked };
     Kind kind = Kind::kProfile;
     StatisticValue statistic;  // kStatistic: the stored value
-    PlayerKey player = 0;      // kUserData: whose data changed
+    PlayerKey player = 0;      // kUserData, kSessionsRevoked: whose
+    TokenHash token_hash{};    // kSessionEnded: which
 };
 
 // Hears the changes of other processes on the same database (called on a thread of the

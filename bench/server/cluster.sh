@@ -34,6 +34,9 @@ stop_nginx() {
   fi
 }
 cleanup() {
+  if grep -q internal_error "$work/server.err" 2>/dev/null; then
+    echo "internal errors from the servers:" >&2; sort "$work/server.err" | uniq -c | sort -rn | head -5 >&2
+  fi
   stop_servers
   stop_nginx
   scripts/postgres_cluster.sh stop "$work/pg"  # pg_ctl signals the postmaster's pid
@@ -48,7 +51,7 @@ start_servers() {  # start_servers COUNT DATABASE
   for i in $(seq "$1"); do
     rm -f "$work/port-$i"
     taskset -c "$server_cpus" "$server_bin" --port 0 --port-file "$work/port-$i" --database "$2" \
-      --login-rate 0 --max-connections-per-address 100000 --access-log off 2>>"$work/server.err" &
+      --login-rate 0 --trusted-proxy 127.0.0.1/32 --access-log off 2>>"$work/server.err" &
     server_pids+=($!)
     for _ in $(seq 500); do [ -s "$work/port-$i" ] && break; sleep 0.02; done
     [ -s "$work/port-$i" ] || { echo "tabby-server $i did not start:" >&2; cat "$work/server.err" >&2; exit 1; }

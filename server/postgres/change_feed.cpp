@@ -5,6 +5,8 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <charconv>
+#include <iomanip>
 #include <sstream>
 
 namespace tabby::server::postgres {
@@ -34,6 +36,34 @@ std::string UserDataPayload(PlayerKey player) {
     return out.str();
 }
 
+std::string SessionEndedPayload(const TokenHash& hash) {
+    std::ostringstream out;
+    out << "e " << std::hex << std::setfill('0');
+    for (uint8_t byte : hash) out << std::setw(2) << static_cast<int>(byte);
+    return out.str();
+}
+
+std::string SessionsRevokedPayload(PlayerKey player) {
+    std::ostringstream out;
+    out << "r " << player;
+    return out.str();
+}
+
+namespace {
+
+bool ParseHash(const std::string& hex, TokenHash& hash) {
+    if (hex.size() != hash.size() * 2) return false;
+    for (size_t i = 0; i < hash.size(); ++i) {
+        unsigned byte = 0;
+        auto [end, error] = std::from_chars(hex.data() + 2 * i, hex.data() + 2 * i + 2, byte, 16);
+        if (error != std::errc() || end != hex.data() + 2 * i + 2) return false;
+        hash[i] = static_cast<uint8_t>(byte);
+    }
+    return true;
+}
+
+}  // namespace
+
 std::optional<PeerChange> ParsePayload(const std::string& payload) {
     std::istringstream in(payload);
     std::string kind;
@@ -48,6 +78,13 @@ std::optional<PeerChange> ParsePayload(const std::string& payload) {
         if (!(in >> change.player)) return std::nullopt;
     } else if (kind == kProfilePayload) {
         change.kind = PeerChange::Kind::kProfile;
+    } else if (kind == "e") {
+        change.kind = PeerChange::Kind::kSessionEnded;
+        std::string hex;
+        if (!(in >> hex) || !ParseHash(hex, change.token_hash)) return std::nullopt;
+    } else if (kind == "r") {
+        change.kind = PeerChange::Kind::kSessionsRevoked;
+        if (!(in >> change.player)) return std::nullopt;
     } else {
         return std::nullopt;
     }

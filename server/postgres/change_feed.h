@@ -20,9 +20,12 @@ namespace tabby::server::postgres {
 // database (other deployments) are not heard.
 std::string ChannelOf(Connection& connection);
 
-// The announcement texts: "s statistic player value reached_seq", "u player", "p".
+// The announcement texts: "s statistic player value reached_seq", "u player", "p",
+// "e token-hash-in-hex" (a session ended), "r player" (all of a player's sessions ended).
 std::string StatisticPayload(const StatisticValue& value);
 std::string UserDataPayload(PlayerKey player);
+std::string SessionEndedPayload(const TokenHash& hash);
+std::string SessionsRevokedPayload(PlayerKey player);
 inline constexpr const char* kProfilePayload = "p";
 // Absent for a text that is none of those.
 std::optional<PeerChange> ParsePayload(const std::string& payload);

@@ -33,15 +33,17 @@ int64_t PostgresStorage::DeleteExpiredSessions(int64_t now) {
 
 bool PostgresStorage::DeleteSession(const SessionKey& key) {
     return Write([&](Connection& c) {
-        return c.Prepare("DELETE FROM sessions WHERE issued_at = $1 AND token_hash = $2")
-                   .Bind(key.issued_at)
-                   .BindBlob(key.token_hash.data(), key.token_hash.size())
-                   .Run() > 0;
+        bool ended = accounts::DeleteSession(c, key);
+        if (ended) Announce(c, SessionEndedPayload(key.token_hash));
+        return ended;
     });
 }
 
 int64_t PostgresStorage::DeleteSessions(PlayerKey player) {
-    return Write([&](Connection& c) { return c.Prepare("DELETE FROM sessions WHERE player = $1").Bind(player).Run(); });
+    return Write([&](Connection& c) {
+        Announce(c, SessionsRevokedPayload(player));
+        return accounts::DeleteSessions(c, player);
+    });
 }
 
 bool PostgresStorage::DeletePlayer(PlayerKey player) {

@@ -32,16 +32,11 @@ int64_t SqliteStorage::DeleteExpiredSessions(int64_t now) {
 }
 
 bool SqliteStorage::DeleteSession(const SessionKey& key) {
-    return writer_->Run([&](Connection& c) {
-        return c.Prepare("DELETE FROM sessions WHERE issued_at = ? AND token_hash = ?")
-                   .Bind(key.issued_at)
-                   .BindBlob(key.token_hash.data(), key.token_hash.size())
-                   .Run() > 0;
-    });
+    return writer_->Run([&](Connection& c) { return accounts::DeleteSession(c, key); });
 }
 
 int64_t SqliteStorage::DeleteSessions(PlayerKey player) {
-    return writer_->Run([&](Connection& c) { return c.Prepare("DELETE FROM sessions WHERE player = ?").Bind(player).Run(); });
+    return writer_->Run([&](Connection& c) { return accounts::DeleteSessions(c, player); });
 }
 
 bool SqliteStorage::DeletePlayer(PlayerKey player) {

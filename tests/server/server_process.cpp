@@ -110,10 +110,12 @@ ServerProcess::ServerProcess(std::vector<std::string> extra, bool with_operator_
     : args_(std::move(extra)), with_operator_key_(with_operator_key), dir_(MakeTempDir()) {
     if (share) {
         database_ = share->database_;
+        schema_ = share->schema_;
     } else if (OnPostgres()) {
         static std::atomic<int> made{0};
         schema_ = "t" + std::to_string(getpid()) + "_" + std::to_string(made++);
         RunOnPostgres("CREATE SCHEMA " + schema_);
+        owns_schema_ = true;
         database_ = PostgresUrl() + "&options=-csearch_path%3D" + schema_ + "&application_name=" + schema_;
     } else {
         database_ = (dir_ / "tabby.db").string();
@@ -132,7 +134,7 @@ void ServerProcess::CleanUp() {
     if (pid_ > 0) Kill9();
     std::error_code ignored;
     std::filesystem::remove_all(dir_, ignored);
-    if (!schema_.empty()) {
+    if (owns_schema_) {
         try {
             RunOnPostgres("DROP SCHEMA " + schema_ + " CASCADE");
         } catch (const std::exception& error) {

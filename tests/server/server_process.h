@@ -56,8 +56,8 @@ public:
     static bool OnPostgres();
     // What --database says.
     const std::string& database() const { return database_; }
-    // PostgreSQL: ends the server's listening connection, or all its others, as a lost
-    // network would (servers sharing this one's database included).
+    // PostgreSQL: ends the listening connections, or all the others, of every server on
+    // this one's database, as a lost network would.
     void DropDatabaseConnections(bool listening);
     // Marks the stored schema as written by another build (the server must be stopped).
     void ForceSchemaVersion(int version);
@@ -71,7 +71,8 @@ private:
     std::vector<std::string> args_;
     bool with_operator_key_;
     std::filesystem::path dir_;
-    std::string schema_;  // PostgreSQL: the schema this server made, and drops at the end
+    std::string schema_;  // PostgreSQL: the schema of this server's database
+    bool owns_schema_ = false;  // made by this one, and dropped at the end
     std::string database_;
     pid_t pid_ = -1;
     int port_ = 0;

@@ -197,6 +197,21 @@ TEST_F(SeveralProcessesTest, LinkingOneDeviceThroughBothAtOnceGivesItOneOwner) {
     }
 }
 
+TEST_F(SeveralProcessesTest, ASessionEndedThroughOneIsRefusedByTheOther) {
+    // A logout ends the session it comes with; a revoke ends all of the player's.
+    const char* const kEndings[] = {"/v1/logout", "/v1/account/sessions/revoke"};
+    for (const char* ending : kEndings) {
+        Client through_a(a->port());
+        Client through_b(b->port());
+        std::string token = through_a.Login(std::string("phone-") + ending);
+        // B has the session in memory before A ends it.
+        ASSERT_EQ(through_b.Post("/v1/account/get", {}, token).status, 200) << ending;
+        ASSERT_EQ(through_a.Post(ending, {}, token).status, 200) << ending;
+        EXPECT_TRUE(WithinBound([&] { return through_b.Post("/v1/account/get", {}, token).code() == "unauthorized"; }))
+            << ending;
+    }
+}
+
 TEST_F(SeveralProcessesTest, ChangesMadeWhileTheChannelWasLostAreReadAgainOnItsReturn) {
     Client through_a(a->port());
     Client through_b(b->port());
@@ -213,6 +228,12 @@ TEST_F(SeveralProcessesTest, ChangesMadeWhileTheChannelWasLostAreReadAgainOnItsR
         return page.body["rows"].size() == 2 && page.body["rows"][0]["value"] == 30;
     }));
     EXPECT_EQ(through_b.Post("/v1/user-data/get", {}, second).body["data"]["coins"]["value"], "7");
+
+    // A session B knew, ended while B could not hear of it, is refused by B once it can.
+    ASSERT_EQ(through_b.Post("/v1/account/get", {}, first).status, 200);
+    a->DropDatabaseConnections(true);
+    ASSERT_EQ(through_a.Post("/v1/logout", {}, first).status, 200);
+    EXPECT_TRUE(WithinBound([&] { return through_b.Post("/v1/account/get", {}, first).code() == "unauthorized"; }));
 }
 
 TEST_F(SeveralProcessesTest, ALostDatabaseConnectionFailsOnlyTheCallsThatHadIt) {
