@@ -148,6 +148,41 @@ LinkOutcome LinkDevice(Connection& c, PlayerKey player, const std::string& devic
     return LinkOutcome::kLinked;
 }
 
+// Refuses to take an account's last way in.
+template <class Connection>
+UnlinkOutcome UnlinkDevice(Connection& c, PlayerKey player, const std::string& device_id) {
+    if (IdentityOwner(c, Identity::kDevice, device_id) != player) return UnlinkOutcome::kNotLinkedHere;
+    auto count = c.Prepare("SELECT COUNT(*) FROM identities WHERE player = $1");
+    count.Bind(player);
+    if (!count.Next() || count.Int(0) <= 1) return UnlinkOutcome::kLastIdentity;
+    c.Prepare("DELETE FROM identities WHERE kind = $1 AND identity = $2")
+        .Bind(static_cast<int64_t>(Identity::kDevice))
+        .Bind(device_id)
+        .Run();
+    return UnlinkOutcome::kUnlinked;
+}
+
+// Everything of the player; false when there was no such player.
+template <class Connection>
+bool DeletePlayer(Connection& c, PlayerKey player) {
+    // Rows that point at the player go before the player's own row.
+    static constexpr const char* kDeletes[] = {
+        "DELETE FROM identities WHERE player = $1",
+        "DELETE FROM sessions WHERE player = $1",
+        "DELETE FROM user_data WHERE player = $1",
+        "DELETE FROM publisher_data WHERE player = $1",
+        "DELETE FROM statistic_values WHERE statistic IN (SELECT id FROM statistics) AND player = $1",
+        "DELETE FROM friends WHERE player = $1",
+        "DELETE FROM friends WHERE friend = $1",
+        "DELETE FROM saved_games WHERE player = $1",
+        "DELETE FROM saved_game_names WHERE player = $1",
+        "DELETE FROM analytics_events WHERE player = $1",
+        "DELETE FROM backup_passwords WHERE player = $1",
+    };
+    for (const char* sql : kDeletes) c.Prepare(sql).Bind(player).Run();
+    return c.Prepare("DELETE FROM players WHERE key = $1").Bind(player).Run() > 0;
+}
+
 template <class Connection>
 void UpdateProfile(Connection& c, PlayerKey player, ProfileField field, const std::string& value) {
     // One fixed statement per field: the column is chosen here, never from input.

@@ -36,6 +36,10 @@ void ServiceContext::DeleteAccount(PlayerKey player) {
     // Statistic updates and user-data rebuilds of this player hold the same lock.
     std::lock_guard lock(PlayerLock(player));
     if (!storage.DeletePlayer(player)) throw ApiError(ErrorCode::kNotFound, "no such account");
+    ForgetAccount(player);
+}
+
+void ServiceContext::ForgetAccount(PlayerKey player) {
     ranking.RemovePlayer(player);
     user_data.Forget(player);
     sessions.ForgetPlayer(player);

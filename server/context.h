@@ -29,6 +29,9 @@ struct ServiceContext {
     // Deletes the account everywhere: storage, the boards, the caches. Throws not_found
     // when there is no such account.
     void DeleteAccount(PlayerKey player);
+    // The memory side of a deleted account: off the boards, out of the caches. The caller
+    // holds the player's lock.
+    void ForgetAccount(PlayerKey player);
     int64_t Now() const { return options.clock(); }
 
     Storage& storage;

@@ -20,6 +20,11 @@ void PeerUpdates::Changed(const PeerChange& change) {
         case PeerChange::Kind::kProfile: context_.ProfileChanged(); break;
         case PeerChange::Kind::kSessionEnded: context_.sessions.Forget(change.token_hash); break;
         case PeerChange::Kind::kSessionsRevoked: context_.sessions.ForgetPlayer(change.player); break;
+        case PeerChange::Kind::kPlayerDeleted: {
+            std::lock_guard lock(context_.PlayerLock(change.player));
+            context_.ForgetAccount(change.player);
+            break;
+        }
     }
 }
 

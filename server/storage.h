@@ -96,10 +96,10 @@ struct CommitOutcome {
 
 // A change another server process made to rows that processes keep in memory.
 struct PeerChange {
-    enum class Kind { kStatistic, kUserData, kProfile, kSessionEnded, kSessionsRevoked };
+    enum class Kind { kStatistic, kUserData, kProfile, kSessionEnded, kSessionsRevoked, kPlayerDeleted };
     Kind kind = Kind::kProfile;
     StatisticValue statistic;  // kStatistic: the stored value
-    PlayerKey player = 0;      // kUserData, kSessionsRevoked: whose
+    PlayerKey player = 0;      // kUserData, kSessionsRevoked, kPlayerDeleted: whose
     TokenHash token_hash{};    // kSessionEnded: which
 };
 

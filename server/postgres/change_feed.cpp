@@ -30,12 +30,6 @@ std::string StatisticPayload(const StatisticValue& value) {
     return out.str();
 }
 
-std::string UserDataPayload(PlayerKey player) {
-    std::ostringstream out;
-    out << "u " << player;
-    return out.str();
-}
-
 std::string SessionEndedPayload(const TokenHash& hash) {
     std::ostringstream out;
     out << "e " << std::hex << std::setfill('0');
@@ -43,11 +37,21 @@ std::string SessionEndedPayload(const TokenHash& hash) {
     return out.str();
 }
 
-std::string SessionsRevokedPayload(PlayerKey player) {
+namespace {
+
+std::string PlayerPayload(char kind, PlayerKey player) {
     std::ostringstream out;
-    out << "r " << player;
+    out << kind << ' ' << player;
     return out.str();
 }
+
+}  // namespace
+
+std::string UserDataPayload(PlayerKey player) { return PlayerPayload('u', player); }
+
+std::string SessionsRevokedPayload(PlayerKey player) { return PlayerPayload('r', player); }
+
+std::string PlayerDeletedPayload(PlayerKey player) { return PlayerPayload('d', player); }
 
 namespace {
 
@@ -82,8 +86,8 @@ std::optional<PeerChange> ParsePayload(const std::string& payload) {
         change.kind = PeerChange::Kind::kSessionEnded;
         std::string hex;
         if (!(in >> hex) || !ParseHash(hex, change.token_hash)) return std::nullopt;
-    } else if (kind == "r") {
-        change.kind = PeerChange::Kind::kSessionsRevoked;
+    } else if (kind == "r" || kind == "d") {
+        change.kind = kind == "r" ? PeerChange::Kind::kSessionsRevoked : PeerChange::Kind::kPlayerDeleted;
         if (!(in >> change.player)) return std::nullopt;
     } else {
         return std::nullopt;

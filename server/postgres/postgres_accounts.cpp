@@ -47,22 +47,10 @@ int64_t PostgresStorage::DeleteSessions(PlayerKey player) {
 }
 
 bool PostgresStorage::DeletePlayer(PlayerKey player) {
-    // Rows that point at the player go before the player's own row.
-    static constexpr const char* kDeletes[] = {
-        "DELETE FROM identities WHERE player = $1",
-        "DELETE FROM sessions WHERE player = $1",
-        "DELETE FROM user_data WHERE player = $1",
-        "DELETE FROM publisher_data WHERE player = $1",
-        "DELETE FROM statistic_values WHERE statistic IN (SELECT id FROM statistics) AND player = $1",
-        "DELETE FROM friends WHERE player = $1 OR friend = $1",
-        "DELETE FROM saved_games WHERE player = $1",
-        "DELETE FROM saved_game_names WHERE player = $1",
-        "DELETE FROM analytics_events WHERE player = $1",
-        "DELETE FROM backup_passwords WHERE player = $1",
-    };
     return Write([&](Connection& c) {
-        for (const char* sql : kDeletes) c.Prepare(sql).Bind(player).Run();
-        return c.Prepare("DELETE FROM players WHERE key = $1").Bind(player).Run() > 0;
+        bool deleted = accounts::DeletePlayer(c, player);
+        if (deleted) Announce(c, PlayerDeletedPayload(player));
+        return deleted;
     });
 }
 
@@ -71,17 +59,7 @@ LinkOutcome PostgresStorage::LinkDevice(PlayerKey player, const std::string& dev
 }
 
 UnlinkOutcome PostgresStorage::UnlinkDevice(PlayerKey player, const std::string& device_id) {
-    return Write([&](Connection& c) {
-        if (IdentityOwner(c, Identity::kDevice, device_id) != player) return UnlinkOutcome::kNotLinkedHere;
-        Query count = c.Prepare("SELECT COUNT(*) FROM identities WHERE player = $1");
-        count.Bind(player);
-        if (!count.Next() || count.Int(0) <= 1) return UnlinkOutcome::kLastIdentity;
-        c.Prepare("DELETE FROM identities WHERE kind = $1 AND identity = $2")
-            .Bind(static_cast<int64_t>(Identity::kDevice))
-            .Bind(device_id)
-            .Run();
-        return UnlinkOutcome::kUnlinked;
-    });
+    return Write([&](Connection& c) { return accounts::UnlinkDevice(c, player, device_id); });
 }
 
 void PostgresStorage::UpdateProfile(PlayerKey player, ProfileField field, const std::string& value) {

@@ -40,24 +40,7 @@ int64_t SqliteStorage::DeleteSessions(PlayerKey player) {
 }
 
 bool SqliteStorage::DeletePlayer(PlayerKey player) {
-    // Rows that point at the player go before the player's own row.
-    static constexpr const char* kDeletes[] = {
-        "DELETE FROM identities WHERE player = ?",
-        "DELETE FROM sessions WHERE player = ?",
-        "DELETE FROM user_data WHERE player = ?",
-        "DELETE FROM publisher_data WHERE player = ?",
-        "DELETE FROM statistic_values WHERE statistic IN (SELECT id FROM statistics) AND player = ?",
-        "DELETE FROM friends WHERE player = ?",
-        "DELETE FROM friends WHERE friend = ?",
-        "DELETE FROM saved_games WHERE player = ?",
-        "DELETE FROM saved_game_names WHERE player = ?",
-        "DELETE FROM analytics_events WHERE player = ?",
-        "DELETE FROM backup_passwords WHERE player = ?",
-    };
-    return writer_->Run([&](Connection& c) {
-        for (const char* sql : kDeletes) c.Prepare(sql).Bind(player).Run();
-        return c.Prepare("DELETE FROM players WHERE key = ?").Bind(player).Run() > 0;
-    });
+    return writer_->Run([&](Connection& c) { return accounts::DeletePlayer(c, player); });
 }
 
 LinkOutcome SqliteStorage::LinkDevice(PlayerKey player, const std::string& device_id, int64_t now) {
@@ -65,17 +48,7 @@ LinkOutcome SqliteStorage::LinkDevice(PlayerKey player, const std::string& devic
 }
 
 UnlinkOutcome SqliteStorage::UnlinkDevice(PlayerKey player, const std::string& device_id) {
-    return writer_->Run([&](Connection& c) {
-        if (IdentityOwner(c, Identity::kDevice, device_id) != player) return UnlinkOutcome::kNotLinkedHere;
-        Query count = c.Prepare("SELECT COUNT(*) FROM identities WHERE player = ?");
-        count.Bind(player);
-        if (!count.Next() || count.Int(0) <= 1) return UnlinkOutcome::kLastIdentity;
-        c.Prepare("DELETE FROM identities WHERE kind = ? AND identity = ?")
-            .Bind(static_cast<int64_t>(Identity::kDevice))
-            .Bind(device_id)
-            .Run();
-        return UnlinkOutcome::kUnlinked;
-    });
+    return writer_->Run([&](Connection& c) { return accounts::UnlinkDevice(c, player, device_id); });
 }
 
 void SqliteStorage::UpdateProfile(PlayerKey player, ProfileField field, const std::string& value) {

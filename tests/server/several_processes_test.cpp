@@ -212,6 +212,25 @@ TEST_F(SeveralProcessesTest, ASessionEndedThroughOneIsRefusedByTheOther) {
     }
 }
 
+TEST_F(SeveralProcessesTest, AnAccountDeletedThroughOneLeavesTheOthersBoardAndSessions) {
+    Client through_a(a->port());
+    Client through_b(b->port());
+    std::string stays = through_a.Login("phone-stays");
+    std::string goes = through_a.Login("phone-goes");
+    ASSERT_EQ(through_a.Post("/v1/statistics/update", {{"name", "Default"}, {"value", 9}}, stays).status, 200);
+    ASSERT_EQ(through_a.Post("/v1/statistics/update", {{"name", "Default"}, {"value", 30}}, goes).status, 200);
+    // B holds both rows and the deleted player's session before A deletes.
+    auto total_on_b = [&] {
+        return through_b.Post("/v1/leaderboard/page", {{"statistic", "Default"}, {"max_count", 10}}, stays).body["total"];
+    };
+    ASSERT_TRUE(WithinBound([&] { return total_on_b() == 2; }));
+    ASSERT_EQ(through_b.Post("/v1/account/get", {}, goes).status, 200);
+
+    ASSERT_EQ(through_a.Post("/v1/account/delete", {}, goes).status, 200);
+    EXPECT_TRUE(WithinBound([&] { return total_on_b() == 1; }));
+    EXPECT_EQ(through_b.Post("/v1/account/get", {}, goes).code(), "unauthorized");
+}
+
 TEST_F(SeveralProcessesTest, ChangesMadeWhileTheChannelWasLostAreReadAgainOnItsReturn) {
     Client through_a(a->port());
     Client through_b(b->port());
