@@ -94,6 +94,7 @@ std::optional<std::string> LoginReply(ServiceContext& context, const LoginStep& 
     NewSession session{*SessionKeyOf(token), now + context.options.token_lifetime_ms};
     std::optional<LoginOutcome> outcome = login(NewPlayerId(), session, now);
     if (!outcome) return std::nullopt;
+    if (outcome->disabled) throw ApiError(ErrorCode::kForbidden, "this account is disabled");
     context.sessions.Remember(session.key.token_hash, {outcome->player.key, outcome->player.id, session.expires_at});
     SweepExpiredSessions(context, now);
     return Reply({{"player_id", outcome->player.id},

@@ -87,8 +87,22 @@ std::optional<LoginOutcome> Login(Connection& c, Identity kind, const std::strin
         player = AddPlayer(c, kind, identity, new_player_id, now);
         created = true;
     }
+    auto disabled = c.Prepare("SELECT 1 FROM players WHERE key = $1 AND disabled_at IS NOT NULL");
+    disabled.Bind(*player);
+    if (disabled.Next()) return LoginOutcome{*PlayerWithKey(c, *player), false, true};
     AddSession(c, *player, session);
     return LoginOutcome{*PlayerWithKey(c, *player), created};
+}
+
+// A disabled account keeps its rows; its sessions end with the change. False when there
+// was no such player.
+template <class Connection>
+bool SetDisabled(Connection& c, PlayerKey player, bool disabled, int64_t now) {
+    auto update = c.Prepare("UPDATE players SET disabled_at = $1 WHERE key = $2");
+    if (disabled) update.Bind(now); else update.BindNull();
+    if (update.Bind(player).Run() == 0) return false;
+    if (disabled) c.Prepare("DELETE FROM sessions WHERE player = $1").Bind(player).Run();
+    return true;
 }
 
 template <class Connection>

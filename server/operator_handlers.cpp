@@ -59,6 +59,13 @@ void AddOperatorRoutes(Router& router, ServiceContext& context) {
         context.DeleteAccount(RequirePlayer(context.storage, call, "player_id").key);
         return Reply({{"deleted", true}});
     });
+    router.Add("POST", "/v1/admin/players/disable", Access::kOperator, [&context](Call& call) {
+        PlayerKey player = RequirePlayer(context.storage, call, "player_id").key;
+        bool disabled = call.fields.Bool("disabled", true);
+        context.storage.SetDisabled(player, disabled, context.Now());
+        if (disabled) context.sessions.ForgetPlayer(player);
+        return Reply({{"disabled", disabled}});
+    });
     router.Add("POST", "/v1/admin/players/social", Access::kOperator, [&context](Call& call) {
         PlayerRecord player = RequirePlayer(context.storage, call, "player_id");
         std::string social_id = call.fields.Key("social_id");

@@ -54,6 +54,7 @@ struct SessionInfo {
 struct LoginOutcome {
     PlayerRecord player;
     bool created = false;
+    bool disabled = false;  // the operator disabled the account: no session was made
 };
 
 enum class LinkOutcome { kLinked, kAlreadyLinkedHere, kLinkedElsewhere };
@@ -140,6 +141,9 @@ public:
     // mail, statistic values, friend lists (theirs and their place in others'), saved games
     // and analytics events. False when there was no such player.
     virtual bool DeletePlayer(PlayerKey player) = 0;
+    // A disabled account keeps its data but cannot log in; disabling ends its sessions in
+    // the same transaction. False when there was no such player.
+    virtual bool SetDisabled(PlayerKey player, bool disabled, int64_t now) = 0;
     virtual LinkOutcome LinkDevice(PlayerKey player, const std::string& device_id, int64_t now) = 0;
     virtual UnlinkOutcome UnlinkDevice(PlayerKey player, const std::string& device_id) = 0;
     virtual void UpdateProfile(PlayerKey player, ProfileField field, const std::string& value) = 0;

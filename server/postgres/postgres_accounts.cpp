@@ -39,6 +39,14 @@ bool PostgresStorage::DeleteSession(const SessionKey& key) {
     });
 }
 
+bool PostgresStorage::SetDisabled(PlayerKey player, bool disabled, int64_t now) {
+    return Write([&](Connection& c) {
+        bool changed = accounts::SetDisabled(c, player, disabled, now);
+        if (changed && disabled) Announce(c, SessionsRevokedPayload(player));
+        return changed;
+    });
+}
+
 int64_t PostgresStorage::DeleteSessions(PlayerKey player) {
     return Write([&](Connection& c) {
         Announce(c, SessionsRevokedPayload(player));

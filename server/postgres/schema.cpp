@@ -9,7 +9,7 @@ namespace {
 
 // Step n brings a database from version n to n + 1. Steps are never edited once shipped;
 // a change to the layout is a new step at the end.
-constexpr std::array<const char*, 5> kSteps = {
+constexpr std::array<const char*, 6> kSteps = {
     R"sql(
 CREATE TABLE players (
   key bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY,
@@ -128,6 +128,10 @@ CREATE INDEX friends_by_friend ON friends(friend);
     R"sql(
 CREATE SEQUENCE statistic_seq;
 SELECT setval('statistic_seq', COALESCE((SELECT MAX(reached_seq) FROM statistic_values), 0) + 1, false);
+)sql",
+    // Accounts the operator disabled: when, or NULL.
+    R"sql(
+ALTER TABLE players ADD COLUMN disabled_at bigint;
 )sql",
 };
 

@@ -9,7 +9,7 @@ namespace {
 
 // Step n brings a database from version n to n + 1. Steps are never edited once shipped;
 // a change to the layout is a new step at the end.
-constexpr std::array<const char*, 5> kSteps = {
+constexpr std::array<const char*, 6> kSteps = {
     R"sql(
 CREATE TABLE players (
   key INTEGER PRIMARY KEY,
@@ -135,6 +135,10 @@ CREATE INDEX sessions_by_player ON sessions(player);
     R"sql(
 CREATE INDEX analytics_by_player ON analytics_events(player);
 CREATE INDEX friends_by_friend ON friends(friend);
+)sql",
+    // Accounts the operator disabled: when, or NULL.
+    R"sql(
+ALTER TABLE players ADD COLUMN disabled_at INTEGER;
 )sql",
 };
 

@@ -35,6 +35,10 @@ bool SqliteStorage::DeleteSession(const SessionKey& key) {
     return writer_->Run([&](Connection& c) { return accounts::DeleteSession(c, key); });
 }
 
+bool SqliteStorage::SetDisabled(PlayerKey player, bool disabled, int64_t now) {
+    return writer_->Run([&](Connection& c) { return accounts::SetDisabled(c, player, disabled, now); });
+}
+
 int64_t SqliteStorage::DeleteSessions(PlayerKey player) {
     return writer_->Run([&](Connection& c) { return accounts::DeleteSessions(c, player); });
 }

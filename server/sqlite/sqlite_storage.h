@@ -35,6 +35,7 @@ public:
     bool DeleteSession(const SessionKey& key) override;
     int64_t DeleteSessions(PlayerKey player) override;
     bool DeletePlayer(PlayerKey player) override;
+    bool SetDisabled(PlayerKey player, bool disabled, int64_t now) override;
     LinkOutcome LinkDevice(PlayerKey player, const std::string& device_id, int64_t now) override;
     UnlinkOutcome UnlinkDevice(PlayerKey player, const std::string& device_id) override;
     void UpdateProfile(PlayerKey player, ProfileField field, const std::string& value) override;

@@ -189,6 +189,26 @@ TEST_F(AccountsTest, UnlinkingADeviceEndsItsWayInButNeverTheLastOne) {
               other_id);
 }
 
+TEST_F(AccountsTest, ADisabledAccountCannotLogInUntilEnabledAndKeepsItsData) {
+    std::string id;
+    std::string token = client.Login("phone-1", id);
+    ASSERT_EQ(client.Post("/v1/user-data/set", {{"data", {{"coins", "5"}}}}, token).status, 200);
+    nlohmann::json login = {{"title_id", "tabby"}, {"device_id", "phone-1"}};
+
+    EXPECT_EQ(client.Operator("/v1/admin/players/disable", {{"player_id", id}}).body["disabled"], true);
+    EXPECT_EQ(client.Post("/v1/user-data/get", {}, token).code(), "unauthorized");
+    EXPECT_EQ(client.Post("/v1/login/device", login).code(), "forbidden");
+    EXPECT_EQ(client.Operator("/v1/admin/players/lookup", {{"player_id", id}}).status, 200);
+
+    EXPECT_EQ(client.Operator("/v1/admin/players/disable", {{"player_id", id}, {"disabled", false}}).body["disabled"],
+              false);
+    Reply again = client.Post("/v1/login/device", login);
+    ASSERT_EQ(again.status, 200);
+    EXPECT_FALSE(again.body["created"].get<bool>());
+    EXPECT_EQ(client.Post("/v1/user-data/get", {}, again.body["session_token"]).body["data"]["coins"]["value"], "5");
+    EXPECT_EQ(client.Operator("/v1/admin/players/disable", {{"player_id", "0000000000000000"}}).code(), "not_found");
+}
+
 TEST_F(AccountsTest, ADeletedAccountLeavesNothingBehind) {
     // Two players with a row in every kind of table, each in the other's friend list and on
     // the leaderboard; one deletes their own account, the operator deletes the other.
