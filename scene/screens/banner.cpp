@@ -30,9 +30,11 @@ std::shared_ptr<AnimationClip> BannerClip() {
     return clip;
 }
 
-void BuildGraphic(Runtime& rt, Transform* parent, const char* name, const char* sprite, const char* word) {
-    Image* ribbon = MakeImage(rt, parent, name, sprite, {0, 0}, {1000, 280});
-    Text* text = MakeText(rt, ribbon->transform(), "Word", word, {0, 0}, {900, 200}, 120);
+void BuildGraphic(Runtime& rt, Transform* parent, const char* name, const char* sprite, const char* word, Vec2 at,
+                  float scale) {
+    Image* ribbon = MakeImage(rt, parent, name, sprite, at, {1000 * scale, 280 * scale});
+    Text* text = MakeText(rt, ribbon->transform(), "Word", word, {0, 0}, {900 * scale, 200 * scale},
+                          static_cast<int>(120 * scale));
     text->color = {1, 1, 1, 1};
 }
 }  // namespace
@@ -40,8 +42,10 @@ void BuildGraphic(Runtime& rt, Transform* parent, const char* name, const char* 
 void BuildBanner(const ScreenContext& c) {
     GameObject* banner = MakeNode(c.runtime, c.canvas, "Banner", {0, 200}, {1000, 280});
     GameObject* graphics = MakeCover(c.runtime, banner->transform(), "Graphics");
-    BuildGraphic(c.runtime, graphics->transform(), "PerfectGraphic", "banner_perfect", "Perfect!");
-    BuildGraphic(c.runtime, graphics->transform(), "GoGraphic", "banner_go", "Go!");
+    // Perfect! celebrates over the full board; Go! comes while the board already takes
+    // touches, so it keeps to the top bar, off the board.
+    BuildGraphic(c.runtime, graphics->transform(), "PerfectGraphic", "banner_perfect", "Perfect!", {0, 0}, 1);
+    BuildGraphic(c.runtime, graphics->transform(), "GoGraphic", "banner_go", "Go!", {0, 640}, 0.55f);
     banner->AddComponent<Perfect>();
     AddOneClipAnimator(banner, BannerClip());
     banner->SetActive(false);

@@ -80,6 +80,25 @@ TEST_P(PlayScreenLayout, NoLevelHasACellUnderTheBars) {
     }
 }
 
+// "Go!" comes while the board takes touches: it keeps off the cells.
+TEST_F(GameScreens, TheGoBannerKeepsOffTheBoard) {
+    PlayNow();
+    DragMoves(Manager::Instance->ListObjHint.size());
+    player_->Seconds(4);
+    Tap("BtnNext", 0.3);
+    ASSERT_TRUE(Shown("GoGraphic"));
+    const ScreenMapping m = runtime_.mapping();
+    const Rect r = Find("GoGraphic")->GetComponent<UiRect>()->canvasRect();
+    const Box go = Around(m.CanvasToScreen(r.min), m.CanvasToScreen(r.max()));
+    const Transform* live = Manager::Instance->transParrentLevel->GetChild(0);
+    const float half = 0.5f * live->lossyScale().x;
+    for (int i = 0; i < live->childCount(); ++i) {
+        const Vec2 c = live->GetChild(i)->position().xy();
+        const Box cell = Around(m.WorldToScreen({c.x - half, c.y - half}), m.WorldToScreen({c.x + half, c.y + half}));
+        EXPECT_FALSE(cell.Overlaps(go)) << "cell " << i;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Windows, PlayScreenLayout,
                          ::testing::Values(Shape{540, 960}, Shape{900, 600}, Shape{400, 1000}),
                          [](const auto& info) {
