@@ -20,6 +20,7 @@ class Animator;
 class Button;
 class Camera;
 class GameObject;
+class GiftSegments;
 class ManagerShop;
 class PanelEffect;
 class Perfect;
@@ -71,6 +72,7 @@ public:
     GameObject* objWin = nullptr;
     GameObject* objGoPerfect = nullptr;  // child 0: perfect graphic (0) and go graphic (1)
     Text* textPercentGift = nullptr;
+    GiftSegments* giftSegments = nullptr;  // the meter as the player reads it ("2 / 6")
     GameObject* objGiftTextNotOpen = nullptr;
     GameObject* objGiftOpen = nullptr;
     GameObject* blurNext = nullptr;

@@ -5,6 +5,7 @@
 #include "board/Manager.h"
 #include "common/progress_keys.h"
 #include "flow/ManagerCanvas.h"
+#include "flow/GiftSegments.h"
 #include "flow/Perfect.h"
 #include "flow/gift_meter.h"
 #include "flow/progress.h"
@@ -57,6 +58,7 @@ void ManagerCanvas::SetPercentGift(int index) {
     auto fraction = GiftMeterFraction(solved);
     if (fraction) percentCurrent = GiftMeterPercent(*fraction);
     textPercentGift->text = PercentText(percentCurrent);
+    if (giftSegments) giftSegments->Show(solved);
 }
 
 void ManagerCanvas::SetCheckGift(int index, int indexL) {
@@ -87,6 +89,7 @@ void ManagerCanvas::SetCloseGift() {
     blurNext->SetActive(false);
     objGiftOpen->SetActive(false);
     textPercentGift->text = "0%";
+    if (giftSegments) giftSegments->Show(std::clamp(store().GetInt(stringLevelSave), 0, kLevelsPerPack));
     objGiftTextNotOpen->SetActive(true);
 }
 

@@ -10,13 +10,19 @@ bool IsGiftLevel(int numberInPack) {
     return std::find(kGiftLevels.begin(), kGiftLevels.end(), numberInPack) != kGiftLevels.end();
 }
 
-std::optional<float> GiftMeterFraction(int solvedCount) {
+std::optional<GiftSteps> GiftMeterSteps(int solvedCount) {
     int from = 0;  // the segment starts at the previous gift level
     for (int gift : kGiftLevels) {
-        if (solvedCount < gift) return static_cast<float>(solvedCount - from) / static_cast<float>(gift - from);
+        if (solvedCount < gift) return GiftSteps{solvedCount - from, gift - from};
         from = gift;
     }
     return std::nullopt;
+}
+
+std::optional<float> GiftMeterFraction(int solvedCount) {
+    const auto steps = GiftMeterSteps(solvedCount);
+    if (!steps) return std::nullopt;
+    return static_cast<float>(steps->done) / static_cast<float>(steps->of);
 }
 
 float GiftMeterPercent(float fraction) {

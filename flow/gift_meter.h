@@ -13,6 +13,15 @@ inline constexpr std::array<int, 7> kGiftLevels{6, 14, 22, 30, 38, 44, 52};
 
 bool IsGiftLevel(int numberInPack);
 
+// The way to the next gift for a solved count: levels done since the last gift, of the levels
+// between the two gifts ("2 / 6"); nothing from the last gift on, when all are opened.
+struct GiftSteps {
+    int done = 0;
+    int of = 1;
+};
+std::optional<GiftSteps> GiftMeterSteps(int solvedCount);
+inline constexpr int kLongestGiftGap = 8;
+
 // The share of the way to the next gift for a solved count; nothing from the last gift on
 // (the meter then shows its last percentage again).
 std::optional<float> GiftMeterFraction(int solvedCount);

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "flow/GiftOpen.h"
+#include "flow/GiftSegments.h"
 #include "flow/ManagerCanvas.h"
 #include "flow/SystemBack.h"
 #include "host/button.h"
@@ -43,8 +44,16 @@ void BuildWinPanel(const ScreenContext& c) {
     MakeText(c.runtime, frame, "Title", "Level complete", {60, 480}, {640, 140}, 80);
 
     GameObject* meter = MakeNode(c.runtime, frame, "GiftMeter", {0, 100}, {600, 500});
-    MakeImage(c.runtime, meter->transform(), "GiftClosed", "gift_closed", {0, 60}, {320, 320});
+    Image* closed = MakeImage(c.runtime, meter->transform(), "GiftClosed", "gift_closed", {0, 80}, {300, 300});
+    // The percentage is kept for the record; the player reads steps and segments.
     screens->textPercentGift = MakeText(c.runtime, meter->transform(), "TextPercentGift", "0%", {0, -170}, {400, 100}, 72);
+    screens->textPercentGift->gameObject()->SetActive(false);
+    auto* segments = meter->AddComponent<GiftSegments>();
+    segments->gift = closed;
+    segments->count = MakeText(c.runtime, meter->transform(), "TextGiftSteps", "", {0, -110}, {560, 90}, 60);
+    GameObject* bar = MakeNode(c.runtime, meter->transform(), "GiftBar", {0, -200}, {560, 40});
+    for (auto& segment : segments->segments) segment = MakeImage(c.runtime, bar->transform(), "Segment", "segment_off", {0, 0}, {52, 34});
+    screens->giftSegments = segments;
     screens->objGiftTextNotOpen = meter;
 
     GameObject* gift = MakeNode(c.runtime, frame, "GiftOpen", {0, 100}, {600, 560});

@@ -74,7 +74,36 @@ TEST_F(GameScreens, WinPanelShowsTheGiftAndTheNextButton) {
     Capture();
     EXPECT_GT(ShareNearInElement("GiftClosed", kCoral, 0.25f), 0.3) << "the gift";
     EXPECT_GT(ShareNearInElement("BtnNext", kCoral, 0.15f), 0.4) << "the next button";
-    EXPECT_GT(TextInk("TextPercentGift"), 0.02) << "the gift meter's percentage";
+    EXPECT_EQ(Find("TextGiftSteps")->GetComponent<Text>()->text, "1 / 6") << "one level of six to the gift";
+    EXPECT_GT(TextInk("TextGiftSteps"), 0.02);
+    EXPECT_FALSE(Shown("TextPercentGift")) << "no percentage";
+    std::vector<UiGraphic*> segments;
+    Find("GiftBar")->GetComponentsInChildren(segments);
+    ASSERT_EQ(segments.size(), 6u) << "a segment per level of the gap";
+    int filled = 0;
+    for (UiGraphic* segment : segments) {
+        const Rect r = segment->gameObject()->GetComponent<UiRect>()->canvasRect();
+        const ScreenMapping m = runtime_.mapping();
+        const Vec2 a = m.CanvasToScreen(r.min), b = m.CanvasToScreen(r.max());
+        filled += ShareNear({(a.x + b.x) / 2, (a.y + b.y) / 2}, {std::abs(b.x - a.x) / 4, std::abs(b.y - a.y) / 4}, kCoral, 30) > 0.5;
+    }
+    EXPECT_EQ(filled, 1) << "the done one filled";
+}
+
+TEST_F(GameScreens, PastAPacksLastGiftTheMeterSaysAllGiftsAreOpened) {
+    store_.SetInt("LevelN1", 53);
+    store_.SetInt("GiftN1", 52);
+    PlayNow();
+    ASSERT_EQ(Manager::Instance->chooseLevel, 54);
+    DragMoves(Manager::Instance->ListObjHint.size());
+    player_->Seconds(4);
+    ASSERT_TRUE(Shown("WinPanel"));
+    Capture();
+    EXPECT_EQ(Find("TextGiftSteps")->GetComponent<Text>()->text, "All gifts opened");
+    EXPECT_EQ(Find("GiftClosed")->GetComponent<Image>()->sprite, "gift_open") << "the gift shows open";
+    std::vector<UiGraphic*> segments;
+    Find("GiftBar")->GetComponentsInChildren(segments);
+    EXPECT_TRUE(segments.empty()) << "no bar toward a gift that will not come";
 }
 
 TEST_F(GameScreens, ShopShowsItsPanelOverTheDimmedGame) {

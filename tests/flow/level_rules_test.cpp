@@ -70,6 +70,21 @@ TEST(GiftMeter, TextsAlongAPack) {
     for (int count = 52; count <= 60; ++count) EXPECT_FALSE(GiftMeterFraction(count).has_value()) << count;
 }
 
+TEST(GiftMeter, StepsCountTheLevelsSinceTheLastGiftOfTheGap) {
+    const struct {
+        int count, done, of;
+    } cases[] = {{0, 0, 6}, {2, 2, 6}, {5, 5, 6}, {6, 0, 8}, {13, 7, 8}, {38, 0, 6}, {43, 5, 6}, {44, 0, 8}, {51, 7, 8}};
+    for (const auto& c : cases) {
+        const auto steps = GiftMeterSteps(c.count);
+        ASSERT_TRUE(steps.has_value()) << c.count;
+        EXPECT_EQ(steps->done, c.done) << c.count;
+        EXPECT_EQ(steps->of, c.of) << c.count;
+        EXPECT_LE(steps->of, kLongestGiftGap);
+    }
+    EXPECT_FALSE(GiftMeterSteps(52).has_value()) << "from the last gift on, all are opened";
+    EXPECT_FALSE(GiftMeterSteps(60).has_value());
+}
+
 TEST(GiftMeter, PercentRoundsHalvesToEven) {
     // 1/16 and 3/16 are exact in binary: 62.5 and 187.5 tenths of a percent.
     EXPECT_EQ(GiftMeterPercent(1.0f / 16), 6.2f);

@@ -597,6 +597,12 @@ def widgets():
            [rect(0, 0, 784, 64, 32, fill="url(#fill)"), rect(24, 10, 736, 12, 6, fill=WHITE, opacity=0.35)],
            "loading bar fill, shown by fill amount from the left; placed 8 units inside the track",
            (784, 64), "canvas", defs=defs)
+    sprite("segment_on", "ui/segment_on.svg", (0, 0, 52, 34),
+           raised_rect(2, 2, 48, 28, 12, C["coral"], C["coral_dark"], lift=4, shine=False),
+           "gift meter segment, a level done toward the next gift", (52, 34), "canvas")
+    sprite("segment_off", "ui/segment_off.svg", (0, 0, 52, 34),
+           raised_rect(2, 2, 48, 28, 12, C["muted"], C["muted_dark"], lift=4, shine=False),
+           "gift meter segment, a level still to go", (52, 34), "canvas")
     sprite("page_dot_on", "ui/page_dot_on.svg", (0, 0, 48, 48), [circle(24, 24, 18, fill=C["coral"])],
            "level list page indicator, current page", (48, 48), "canvas")
     sprite("page_dot_off", "ui/page_dot_off.svg", (0, 0, 48, 48), [circle(24, 24, 13, fill=C["muted"])],
