@@ -8,6 +8,7 @@
 #include "host/runtime.h"
 #include "host/sprite_renderer.h"
 #include "host/ui_rect.h"
+#include "platform/draw/placement.h"
 #include "platform/sdl/draw_helpers.h"
 #include "platform/sdl/opaque_core.h"
 #include "platform/sdl/png_file.h"
@@ -122,21 +123,13 @@ void SdlRenderer::DrawTexture(SDL_Texture* texture, const SDL_Rect* source, cons
 }
 
 void SdlRenderer::DrawSprite(const SpriteRenderer& sprite) {
-    const Transform* t = sprite.transform();
-    const Vec3 scale = t->lossyScale();
-    float w = sprite.size.x * scale.x * pixelsPerUnit_;
-    float h = sprite.size.y * scale.y * pixelsPerUnit_;
-    const bool flipX = sprite.flipX != (w < 0);
-    const bool flipY = sprite.flipY != (h < 0);
-    w = std::abs(w);
-    h = std::abs(h);
-    if (w < 0.5f || h < 0.5f || sprite.color.a <= 0) return;
-    const Vec2 pivot = sprites_.Pivot(sprite.sprite);
-    const Vec2 at = mapping_->WorldToScreen(t->position().xy());
-    const SDL_FRect dest{at.x - pivot.x * w, at.y - pivot.y * h, w, h};
+    const std::optional<SpritePlacement> spot = PlaceSprite(sprite, *mapping_, pixelsPerUnit_, sprites_.Pivot(sprite.sprite));
+    if (!spot) return;
+    const SDL_FRect dest{spot->box.x, spot->box.y, spot->box.w, spot->box.h};
     if (OffScreen(dest, box_)) return;
-    const float angle = -t->rotationZ();
-    const SDL_FPoint centre{pivot.x * w, pivot.y * h};
+    const float angle = spot->angle, w = dest.w, h = dest.h;
+    const bool flipX = spot->flipX, flipY = spot->flipY;
+    const SDL_FPoint centre{spot->centre.x, spot->centre.y};
     if (const std::optional<Orientation> turned = QuarterTurns(angle, flipX, flipY)) {
         // Drawn from a raster turned once, as a plain copy.
         const SpriteRaster* raster = sprites_.Get(sprite.sprite, RoundedSize(w, h), sprite.color, frame_, *turned);

@@ -6,6 +6,7 @@
 #include "host/game_object.h"
 #include "host/ui_graphics.h"
 #include "host/ui_rect.h"
+#include "platform/draw/placement.h"
 #include "platform/sdl/draw_helpers.h"
 #include "platform/sdl/sdl_renderer.h"
 
@@ -77,9 +78,8 @@ void CutFill(FillMethod method, float fill, SDL_FRect& d, SDL_Rect* source) {
 }  // namespace
 
 SDL_FRect SdlRenderer::CanvasToScreenRect(const Rect& r) const {
-    const Vec2 a = mapping_->CanvasToScreen({r.min.x, r.max().y});
-    const Vec2 b = mapping_->CanvasToScreen({r.max().x, r.min.y});
-    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+    const ScreenBox b = CanvasRectOnScreen(*mapping_, r);
+    return {b.x, b.y, b.w, b.h};
 }
 
 void SdlRenderer::DrawImage(const Image& image, const UiFrame& frame) {

@@ -10,6 +10,7 @@
 #include "host/runtime.h"
 #include "host/sprite_renderer.h"
 #include "host/ui_graphics.h"
+#include "platform/draw/placement.h"
 #include "platform/web/browser.h"
 
 namespace tabby {
@@ -68,22 +69,13 @@ std::optional<Error> CanvasRenderer::CaptureScreenshot(const std::string&) {
 }
 
 void CanvasRenderer::DrawSprite(const SpriteRenderer& sprite) {
-    const Transform* t = sprite.transform();
-    const Vec3 scale = t->lossyScale();
-    float w = sprite.size.x * scale.x * pixelsPerUnit_;
-    float h = sprite.size.y * scale.y * pixelsPerUnit_;
-    const bool flipX = sprite.flipX != (w < 0);
-    const bool flipY = sprite.flipY != (h < 0);
-    w = std::abs(w);
-    h = std::abs(h);
-    if (w < 0.5f || h < 0.5f || sprite.color.a <= 0) return;
     const int id = SpriteId(sprite.sprite);
     if (id < 0) return;
-    const Vec2 pivot = Pivot(sprite.sprite);
-    const Vec2 at = mapping_->WorldToScreen(t->position().xy());
+    const std::optional<SpritePlacement> p = PlaceSprite(sprite, *mapping_, pixelsPerUnit_, Pivot(sprite.sprite));
+    if (!p) return;
     const Color c = sprite.color;
-    tabby_draw_sprite(id, at.x - pivot.x * w, at.y - pivot.y * h, w, h, -t->rotationZ(), pivot.x * w, pivot.y * h,
-                      (flipX ? 1 : 0) | (flipY ? 2 : 0), c.r, c.g, c.b, c.a, 0, 1, 0);
+    tabby_draw_sprite(id, p->box.x, p->box.y, p->box.w, p->box.h, p->angle, p->centre.x, p->centre.y,
+                      (p->flipX ? 1 : 0) | (p->flipY ? 2 : 0), c.r, c.g, c.b, c.a, 0, 1, 0);
 }
 
 void CanvasRenderer::DrawWorldText(const WorldText& text) {
@@ -98,9 +90,7 @@ void CanvasRenderer::DrawWorldText(const WorldText& text) {
 
 void CanvasRenderer::DrawImage(const Image& image, const UiFrame& frame) {
     const Rect rect = frame.canvasRect();
-    const Vec2 a = mapping_->CanvasToScreen({rect.min.x, rect.max().y});
-    const Vec2 b = mapping_->CanvasToScreen({rect.max().x, rect.min.y});
-    const float x = std::min(a.x, b.x), y = std::min(a.y, b.y), w = std::abs(b.x - a.x), h = std::abs(b.y - a.y);
+    const auto [x, y, w, h] = CanvasRectOnScreen(*mapping_, rect);
     if (w < 0.5f || h < 0.5f || image.color.a <= 0) return;
     const float fill = image.type == ImageType::Filled ? std::clamp(image.fillAmount, 0.0f, 1.0f) : 1;
     if (fill <= 0) return;
@@ -120,10 +110,7 @@ void CanvasRenderer::DrawImage(const Image& image, const UiFrame& frame) {
 }
 
 void CanvasRenderer::DrawText(const Text& text, const UiFrame& frame) {
-    const Rect rect = frame.canvasRect();
-    const Vec2 a = mapping_->CanvasToScreen({rect.min.x, rect.max().y});
-    const Vec2 b = mapping_->CanvasToScreen({rect.max().x, rect.min.y});
-    const float x = std::min(a.x, b.x), y = std::min(a.y, b.y), w = std::abs(b.x - a.x), h = std::abs(b.y - a.y);
+    const auto [x, y, w, h] = CanvasRectOnScreen(*mapping_, frame.canvasRect());
     const float px = static_cast<float>(text.fontSize) * std::abs(frame.scale.y) * pixelsPerCanvas_;
     const Color c = text.color;
     tabby_draw_text(text.text.data(), static_cast<int>(text.text.size()), x, y, w, h, px,
