@@ -12,6 +12,7 @@ packages=(
   sqlite3 wrk nginx-light
   postgresql libpq-dev
   clang libclang-rt-14-dev llvm
+  emscripten nodejs opus-tools chromium
 )
 
 missing=()
@@ -19,10 +20,17 @@ for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 
+sudo_cmd=""
+[ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
+export DEBIAN_FRONTEND=noninteractive
 if [ ${#missing[@]} -gt 0 ]; then
-  sudo_cmd=""
-  [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
-  export DEBIAN_FRONTEND=noninteractive
   $sudo_cmd apt-get update -qq
   $sudo_cmd apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+
+# The browser tests' one npm package (playwright-core drives the chromium above; it downloads
+# no browser). Debian's nodejs leaves npm to a package of its own.
+if ! command -v npm >/dev/null; then
+  $sudo_cmd apt-get install -y -qq --no-install-recommends npm
+fi
+(cd "$(dirname "$0")/../tests/web" && npm ci --no-audit --no-fund --loglevel=error)
