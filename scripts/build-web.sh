@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build-web
 bundle=${1:-$build/bundle}
-jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
+jobs=${JOBS:-$(bash scripts/build-jobs.sh)}
 
 zlib=$(bash scripts/web-deps.sh "$build/deps")
 export NODE_PATH=/usr/share/nodejs  # Debian's emscripten finds its acorn there

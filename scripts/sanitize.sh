@@ -4,7 +4,7 @@
 # then runs every fuzz target for a bounded time (scripts/fuzz.sh). The first fault stops it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
+jobs=${JOBS:-$(bash scripts/build-jobs.sh)}
 dir=${SANITIZE_BUILD_DIR:-build-sanitize}
 folders=(host board flow wallet common server)
 

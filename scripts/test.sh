@@ -4,7 +4,7 @@
 # tests stay last, so ctest's summary closes the output.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${JOBS:-$(bash scripts/build-jobs.sh)}
 
 setup() { bash scripts/setup.sh; }
 
@@ -17,9 +17,12 @@ build() {
 # The lower layers' tests under AddressSanitizer + UndefinedBehaviorSanitizer, then the fuzzers.
 sanitize() { JOBS=$jobs bash scripts/sanitize.sh; }
 
+# The web bundle, built with emscripten (its size is printed).
+web() { JOBS=$jobs bash scripts/build-web.sh; }
+
 unit_tests() { ctest --test-dir build --output-on-failure -j "$jobs"; }
 
-steps=(setup build sanitize unit_tests)
+steps=(setup build sanitize web unit_tests)
 for step in "${steps[@]}"; do
   echo "=== $step"
   SECONDS=0
