@@ -29,6 +29,7 @@ std::vector<AuthoredReference> ManagerMusic::References() const {
     std::vector<AuthoredReference> references{
         {"transSound", transSound},     {"transMusic", transMusic},           {"btnSoundGamePlay", btnSoundGamePlay},
         {"btnMusicGamePlay", btnMusicGamePlay}, {"backGround", backGround}, {"buttonSound", buttonSound},
+        {"lockSound", lockSound},
         {"backGroundGamePlay", backGroundGamePlay}, {"perfectSound", perfectSound}, {"winSound", winSound},
         {"giftOpenSound", giftOpenSound}, {"goSound", goSound}};
     if (catMove.empty()) references.push_back({"catMove[]", nullptr});

@@ -6,11 +6,11 @@
 namespace tabby {
 
 void GiftOpen::SoundOpen() {
-    if (ManagerMusic::Instance) ManagerMusic::Instance->GiftOpenSound();
+    ManagerMusic::Instance.Required("ManagerMusic").GiftOpenSound();
 }
 
 void GiftOpen::GiftReviced() {
-    if (ManagerCanvas::Instance) ManagerCanvas::Instance->isRecived = true;
+    ManagerCanvas::Instance.Required("ManagerCanvas").isRecived = true;
 }
 
 }  // namespace tabby

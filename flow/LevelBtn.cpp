@@ -5,7 +5,7 @@
 namespace tabby {
 
 void LevelBtn::LoadLevel(Text* text) {
-    if (ManagerCanvas::Instance) ManagerCanvas::Instance->LoadLevel(text);
+    ManagerCanvas::Instance.Required("ManagerCanvas").LoadLevel(text);
 }
 
 }  // namespace tabby

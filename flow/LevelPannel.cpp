@@ -5,10 +5,9 @@
 namespace tabby {
 
 void LevelPannel::OnEnable() {
-    if (ManagerCanvas* canvas = ManagerCanvas::Instance) {
-        canvas->SetUnLockLevel();
-        canvas->SetStarMenu();
-    }
+    ManagerCanvas& canvas = ManagerCanvas::Instance.Required("ManagerCanvas");
+    canvas.SetUnLockLevel();
+    canvas.SetStarMenu();
 }
 
 }  // namespace tabby

@@ -138,9 +138,8 @@ void ManagerCanvas::ShowLevelList(int pack) {
 }
 
 void ManagerCanvas::LoadLevel(Text* text) {
-    if (text == nullptr) return;
     int level = 0;
-    const std::string& digits = text->text;
+    const std::string& digits = RequiredField(text, "LevelBtn.number").text;
     auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), level);
     if (error != std::errc() || end != digits.data() + digits.size()) {
         runtime().log().LogError("level button text is not a level number: " + digits);
@@ -148,11 +147,11 @@ void ManagerCanvas::LoadLevel(Text* text) {
     }
     // Checked before the number is taken: a tap on a locked level while a fade toward an
     // open one is under way must not turn that fade into a start of the locked level.
-    Transform* button = text->transform()->parent();
-    if (button && button->GetChild(kLockOverlay)->gameObject()->activeSelf()) {
+    GameObject* button = &RequiredField(ParentObject(text->gameObject()), "LevelBtn.number's button");
+    if (ChildObject(button, kLockOverlay)->activeSelf()) {
         // Locked: the button shakes its head and the lock clicks.
-        if (auto* shake = button->gameObject()->GetComponent<Shake>()) shake->Play();
-        if (ManagerMusic::Instance) ManagerMusic::Instance->LockSound();
+        RequiredComponent<Shake>(button, "Shake").Play();
+        ManagerMusic::Instance.Required("ManagerMusic").LockSound();
         return;
     }
     indexLevel = level;

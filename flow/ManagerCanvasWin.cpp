@@ -58,7 +58,7 @@ void ManagerCanvas::SetPercentGift(int index) {
     auto fraction = GiftMeterFraction(solved);
     if (fraction) percentCurrent = GiftMeterPercent(*fraction);
     textPercentGift->text = PercentText(percentCurrent);
-    if (giftSegments) giftSegments->Show(solved);
+    giftSegments->Show(solved);
 }
 
 void ManagerCanvas::SetCheckGift(int index, int indexL) {
@@ -89,7 +89,7 @@ void ManagerCanvas::SetCloseGift() {
     blurNext->SetActive(false);
     objGiftOpen->SetActive(false);
     textPercentGift->text = "0%";
-    if (giftSegments) giftSegments->Show(std::clamp(store().GetInt(stringLevelSave), 0, kLevelsPerPack));
+    giftSegments->Show(std::clamp(store().GetInt(stringLevelSave), 0, kLevelsPerPack));
     objGiftTextNotOpen->SetActive(true);
 }
 

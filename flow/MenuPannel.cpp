@@ -5,7 +5,7 @@
 namespace tabby {
 
 void MenuPannel::OnEnable() {
-    if (ManagerCanvas::Instance) ManagerCanvas::Instance->MathAmountStar();
+    ManagerCanvas::Instance.Required("ManagerCanvas").MathAmountStar();
 }
 
 }  // namespace tabby

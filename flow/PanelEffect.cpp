@@ -6,19 +6,18 @@
 namespace tabby {
 
 void PanelEffect::SetKey() {
-    ManagerCanvas* canvas = ManagerCanvas::Instance;
-    if (canvas == nullptr) return;
+    ManagerCanvas& canvas = ManagerCanvas::Instance.Required("ManagerCanvas");
     switch (indexDir) {
-        case kMenu: canvas->MenuControl(); break;
+        case kMenu: canvas.MenuControl(); break;
         case kPack1:
         case -2:
         case -3:
-        case -4: canvas->MenuPackControl(indexDir); break;
-        case kBackMenuPack: canvas->BackMenuPackControl(); break;
-        case kBackLevel: canvas->BackLevelControl(); break;
-        case kLoadLevel: canvas->LoadLevelControl(); break;
-        case kBackLevelFromGamePlay: canvas->BackLevelControlFromGamePlay(); break;
-        case kPlayNow: canvas->PlayNowControl(); break;
+        case -4: canvas.MenuPackControl(indexDir); break;
+        case kBackMenuPack: canvas.BackMenuPackControl(); break;
+        case kBackLevel: canvas.BackLevelControl(); break;
+        case kLoadLevel: canvas.LoadLevelControl(); break;
+        case kBackLevelFromGamePlay: canvas.BackLevelControlFromGamePlay(); break;
+        case kPlayNow: canvas.PlayNowControl(); break;
         default: break;
     }
 }

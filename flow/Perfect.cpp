@@ -6,17 +6,16 @@
 namespace tabby {
 
 void Perfect::SetKey() {
-    ManagerCanvas* canvas = ManagerCanvas::Instance;
-    if (canvas == nullptr) return;
+    ManagerCanvas& canvas = ManagerCanvas::Instance.Required("ManagerCanvas");
     if (indexKey == kPerfect) {
-        canvas->EndPerfectFly();
+        canvas.EndPerfectFly();
     } else {
-        canvas->EndGoFly();
+        canvas.EndGoFly();
     }
 }
 
 void Perfect::GoSound() {
-    if (indexKey != kPerfect && ManagerMusic::Instance) ManagerMusic::Instance->GoSound();
+    if (indexKey != kPerfect) ManagerMusic::Instance.Required("ManagerMusic").GoSound();
 }
 
 }  // namespace tabby

@@ -24,27 +24,26 @@ void SystemBack::OnDisable() {
 }
 
 void SystemBack::UnitBack() {
-    ManagerCanvas* canvas = ManagerCanvas::Instance;
     if (indexType == kClosePanel) {
         gameObject()->SetActive(false);
         return;
     }
     if (indexType == kOkRecive) {
-        if (ManagerShop::Instance) ManagerShop::Instance->OkRecive();
+        ManagerShop::Instance.Required("ManagerShop").OkRecive();
         return;
     }
-    if (canvas == nullptr) return;
+    ManagerCanvas& canvas = ManagerCanvas::Instance.Required("ManagerCanvas");
     switch (indexType) {
-        case kOpenLeave: canvas->OpenLeave(); break;
-        case kStayLeave: canvas->Close_Stay_Leave(); break;
-        case kBackMenuPack: canvas->BackMenuPackGame(); break;
-        case kBackLevel: canvas->BackLevelGame(); break;
-        case kOpenPause: canvas->SetOpenPause(true); break;
-        case kClosePause: canvas->SetDisPause(); break;
-        case kNextLevel: canvas->NextLevel(); break;
-        case kCloseGift: canvas->SetCloseGift(); break;
-        case kOutShop: canvas->OutShop(); break;
-        case kLaterRatting: canvas->LaterRatting(); break;
+        case kOpenLeave: canvas.OpenLeave(); break;
+        case kStayLeave: canvas.Close_Stay_Leave(); break;
+        case kBackMenuPack: canvas.BackMenuPackGame(); break;
+        case kBackLevel: canvas.BackLevelGame(); break;
+        case kOpenPause: canvas.SetOpenPause(true); break;
+        case kClosePause: canvas.SetDisPause(); break;
+        case kNextLevel: canvas.NextLevel(); break;
+        case kCloseGift: canvas.SetCloseGift(); break;
+        case kOutShop: canvas.OutShop(); break;
+        case kLaterRatting: canvas.LaterRatting(); break;
         default: break;  // a code without an action
     }
 }

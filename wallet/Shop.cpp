@@ -5,7 +5,7 @@
 namespace tabby {
 
 void Shop::DisShop() {
-    if (ManagerCanvas::Instance) ManagerCanvas::Instance->DisShop();
+    ManagerCanvas::Instance.Required("ManagerCanvas").DisShop();
 }
 
 }  // namespace tabby

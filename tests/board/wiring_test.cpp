@@ -1,6 +1,10 @@
 // The play scene wires every reference field of the controllers, and a scene that misses
 // one gets an error naming it instead of a controller that skips its work.
 
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include "audio/ManagerMusic.h"
@@ -20,6 +24,40 @@ std::string Unset(const std::vector<AuthoredReference>& references) {
     return names;
 }
 
+// The reference fields a controller's header declares: pointers that start as nullptr, and
+// lists of pointers (named "field[]", the way References() names them). Private members
+// (a trailing underscore) are the controller's own state.
+std::set<std::string> DeclaredReferences(const std::string& header) {
+    std::ifstream in(std::string(TABBY_SOURCE_DIR) + "/" + header);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string source = text.str();
+    static const std::regex pointer(R"(\n\s+\w+\*\s+(\w+)\s*=\s*nullptr;)");
+    static const std::regex list(R"(\n\s+std::vector<\w+\*>\s+(\w+);)");
+    std::set<std::string> names;
+    for (auto it = std::sregex_iterator(source.begin(), source.end(), pointer); it != std::sregex_iterator(); ++it) {
+        if (!std::string((*it)[1]).ends_with('_')) names.insert((*it)[1]);
+    }
+    for (auto it = std::sregex_iterator(source.begin(), source.end(), list); it != std::sregex_iterator(); ++it) {
+        names.insert(std::string((*it)[1]) + "[]");
+    }
+    return names;
+}
+
+std::set<std::string> Listed(const std::vector<AuthoredReference>& references) {
+    std::set<std::string> names;
+    for (const AuthoredReference& reference : references) names.insert(reference.name);
+    return names;
+}
+
+std::string NotListed(const std::set<std::string>& declared, const std::set<std::string>& listed) {
+    std::string names;
+    for (const std::string& name : declared) {
+        if (listed.count(name) == 0) names += name + " ";
+    }
+    return names;
+}
+
 class WiringTest : public BoardTest {
 protected:
     bool LoggedError(const std::string& part) { return runtime.log().ContainsPart(part, LogLevel::Error); }
@@ -32,6 +70,28 @@ TEST_F(WiringTest, ThePlaySceneSetsEveryReferenceOfTheControllers) {
     EXPECT_EQ(Unset(ManagerMusic::Instance->References()), "");
     EXPECT_EQ(canvas().btnMenuPacks.size(), 4u);
     EXPECT_EQ(canvas().objLevels.size(), 4u);
+}
+
+// A field added to a controller without joining its References() would go unchecked, and a
+// scene that forgot it would fail only when the field is first used.
+TEST_F(WiringTest, EveryReferenceFieldAControllerDeclaresIsChecked) {
+    Start({Square(1)});
+    struct Case {
+        const char* header;
+        std::set<std::string> listed;
+        std::set<std::string> filledAtStart;  // lists the controller builds itself
+    };
+    const Case cases[] = {
+        {"flow/ManagerCanvas.h", Listed(canvas().References()), {"Level[]"}},
+        {"wallet/ManagerShop.h", Listed(ManagerShop::Instance->References()), {}},
+        {"audio/ManagerMusic.h", Listed(ManagerMusic::Instance->References()), {}},
+    };
+    for (const Case& c : cases) {
+        std::set<std::string> declared = DeclaredReferences(c.header);
+        ASSERT_GT(declared.size(), 2u) << c.header << " was not read";
+        for (const std::string& own : c.filledAtStart) EXPECT_EQ(declared.erase(own), 1u) << c.header << ": " << own;
+        EXPECT_EQ(NotListed(declared, c.listed), "") << c.header;
+    }
 }
 
 TEST_F(WiringTest, AMissingReferenceIsNamedAndLeavesNoHalfWiredController) {
