@@ -5,6 +5,10 @@
 #include <random>
 #include <thread>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "server/service.h"
 #include "server/sqlite/sqlite_storage.h"
 
@@ -74,13 +78,35 @@ void CopyStore(const MemorySettingsStore& from, MemorySettingsStore& to) {
     }
 }
 
+int InChildProcess(const std::function<void()>& body) {
+    const pid_t child = fork();
+    if (child == 0) {
+        body();
+        _exit(1);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child) ADD_FAILURE() << "the child process did not run";
+    return status;
+}
+
+void KillThisProcess() {
+    kill(getpid(), SIGKILL);
+    _exit(2);  // not reached
+}
+
 OnlineGame::OnlineGame(const std::filesystem::path& dir, const MemorySettingsStore* carried)
+    : OnlineGame(dir, carried, nullptr) {}
+
+OnlineGame::OnlineGame(const std::filesystem::path& dir, SettingsStore& disk) : OnlineGame(dir, nullptr, &disk) {}
+
+OnlineGame::OnlineGame(const std::filesystem::path& dir, const MemorySettingsStore* carried, SettingsStore* disk)
     : game([] {
           ScenarioOptions options;
           options.online.isAutoLoginDevice = true;
           return options;
       }()) {
     if (carried != nullptr) CopyStore(*carried, game.store);
+    if (disk != nullptr) game.runtime.services().Provide<SettingsStore>(disk);
     game.runtime.services().Provide<Toast>(&toasts);
     OnlineOptions options;
     options.dataDir = dir.string();

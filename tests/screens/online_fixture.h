@@ -52,10 +52,21 @@ private:
 // Every value of `from` into `to`.
 void CopyStore(const MemorySettingsStore& from, MemorySettingsStore& to);
 
+// Runs `body` in a child process and returns the child's wait status. The body ends the
+// child with KillThisProcess() at the point where the system kills the game; a body that
+// returns instead (a step went wrong) ends it with exit code 1.
+int InChildProcess(const std::function<void()>& body);
+// SIGKILL to this process: no destructor runs and nothing pending is flushed.
+[[noreturn]] void KillThisProcess();
+
 class OnlineGame {
+    OnlineGame(const std::filesystem::path& dir, const MemorySettingsStore* carried, SettingsStore* disk);
+
 public:
     // The game on the data folder `dir`, its store starting from `carried` (what survived).
     explicit OnlineGame(const std::filesystem::path& dir, const MemorySettingsStore* carried = nullptr);
+    // The game on the data folder `dir` with the settings in `disk`, a store file of it.
+    OnlineGame(const std::filesystem::path& dir, SettingsStore& disk);
     ~OnlineGame();
 
     // Runs frames until `done` holds, for at most a few seconds of real time; false if it never did.

@@ -12,6 +12,7 @@
 #include "online/MyKilnManager.h"
 #include "online/MyLeaderboardEntry.h"
 #include "online/SignInPanel.h"
+#include "platform/storage/sqlite_settings_store.h"
 #include "tests/screens/online_fixture.h"
 
 namespace tabby::testing {
@@ -274,6 +275,45 @@ TEST_F(OnlinePanelsTest, AGameKilledBeforeTheDeletionDoesNotGrantTheMessageAgain
         ASSERT_TRUE(again.WaitFor([&] { return inbox = PanelOf<InboxPanel>(g, "InboxPanel"), inbox->messageText->text == "No messages."; }));
         EXPECT_EQ(g.store.GetString(InboxPanel::kGrantedKey), "[]");
     }
+}
+
+TEST_F(OnlinePanelsTest, AGameKilledByTheSystemBetweenTheGrantAndTheDeletionDoesNotGrantAgain) {
+    {
+        Operator op(Database());
+        op.Mail(op.Device(kPhone).id, "m1", "coins:75|Thanks for playing");
+    }
+    const std::string storePath = (dir_ / "settings.sqlite").string();
+    const int status = InChildProcess([&] {
+        auto disk = SqliteSettingsStore::Open(storePath);
+        if (!disk) return;
+        OnlineGame phone(dir_, *disk.value());
+        phone.game.Tap("BtnInbox");
+        auto* inbox = PanelOf<InboxPanel>(phone.game, "InboxPanel");
+        if (!phone.WaitFor([&] { return inbox->shownIds().size() == 1; })) return;
+        phone.online->Stop();  // the deletion never reaches the backend
+        phone.game.Tap("Mail0");
+        if (disk.value()->GetInt("Hint") != 375) return;
+        KillThisProcess();
+    });
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the game ended with status " << status;
+
+    {
+        Operator op(Database());
+        EXPECT_TRUE(op.Mailbox(op.Device(kPhone)).contains("m1")) << "the deletion was not sent";
+    }
+    auto disk = SqliteSettingsStore::Open(storePath);
+    ASSERT_TRUE(disk) << disk.error();
+    SettingsStore& store = *disk.value();
+    EXPECT_EQ(store.GetInt("Hint"), 375) << "the coins were on disk before the kill";
+    OnlineGame again(dir_, store);
+    GameScenario& g = again.game;
+    g.Tap("BtnInbox");
+    auto* inbox = PanelOf<InboxPanel>(g, "InboxPanel");
+    ASSERT_TRUE(again.WaitFor([&] { return inbox->shownIds().size() == 1; })) << "the message is still there";
+    g.Tap("Mail0");
+    EXPECT_EQ(store.GetInt("Hint"), 375) << "granted a second time";
+    EXPECT_EQ(inbox->messageText->text, "Thanks for playing");
+    ASSERT_TRUE(again.WaitFor([] { return MyKilnManager::Instance->listMail->empty(); }));
 }
 
 }  // namespace
