@@ -26,6 +26,22 @@ T* PanelOf(const GameScenario& game, std::string_view name) {
 
 bool SameColor(Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
+// A phone with 420 coins and 7 levels of the first pack solved saves them through the panels,
+// making the backup account "amy" on the way.
+void SaveToNewAccount(const std::filesystem::path& dir) {
+    OnlineGame phone(dir);
+    phone.game.store.SetInt("Hint", 420);
+    phone.game.store.SetInt("LevelN1", 7);
+    phone.game.Tap("BtnCloud");
+    phone.game.Tap("BtnSave");
+    ASSERT_TRUE(phone.WaitFor([&] { return phone.game.Shown("SignInPanel"); }));
+    phone.Type("amy");
+    phone.game.Tap("PasswordField");
+    phone.Type("a long secret");
+    phone.game.Tap("BtnCreate");
+    ASSERT_TRUE(phone.WaitFor([&] { return phone.ToastShown("Saved data success!"); }));
+}
+
 TEST_F(OnlinePanelsTest, ASaveAsksForTheAccountAndCancelIsOnlyALoginError) {
     OnlineGame phone(dir_);
     GameScenario& g = phone.game;
@@ -66,19 +82,7 @@ TEST_F(OnlinePanelsTest, ASaveAsksForTheAccountAndCancelIsOnlyALoginError) {
 }
 
 TEST_F(OnlinePanelsTest, ASecondDeviceSignedInToTheAccountGetsTheProgressBack) {
-    {
-        OnlineGame phone(dir_);
-        phone.game.store.SetInt("Hint", 420);
-        phone.game.store.SetInt("LevelN1", 7);
-        phone.game.Tap("BtnCloud");
-        phone.game.Tap("BtnSave");
-        ASSERT_TRUE(phone.WaitFor([&] { return phone.game.Shown("SignInPanel"); }));
-        phone.Type("amy");
-        phone.game.Tap("PasswordField");
-        phone.Type("a long secret");
-        phone.game.Tap("BtnCreate");
-        ASSERT_TRUE(phone.WaitFor([&] { return phone.ToastShown("Saved data success!"); }));
-    }
+    ASSERT_NO_FATAL_FAILURE(SaveToNewAccount(dir_));
     UseDevice(kTablet);
     OnlineGame tablet(dir_);
     GameScenario& g = tablet.game;
@@ -107,6 +111,32 @@ TEST_F(OnlinePanelsTest, ASecondDeviceSignedInToTheAccountGetsTheProgressBack) {
         << "the play scene was rebuilt from the restored progress";
     EXPECT_EQ(g.Coins(), 420);
     EXPECT_EQ(g.store.GetInt("LevelN1"), 7);
+}
+
+TEST_F(OnlinePanelsTest, ARestoreSurvivesAKillRightAfterItSaysLoaded) {
+    ASSERT_NO_FATAL_FAILURE(SaveToNewAccount(dir_));
+    UseDevice(kTablet);
+    const std::string storePath = (dir_ / "settings.sqlite").string();
+    const int status = InChildProcess([&] {
+        auto disk = SqliteSettingsStore::Open(storePath);
+        if (!disk) return;
+        OnlineGame tablet(dir_, *disk.value());
+        GameScenario& g = tablet.game;
+        g.Tap("BtnCloud");
+        g.Tap("BtnRestore");
+        if (!tablet.WaitFor([&] { return g.Shown("SignInPanel"); })) return;
+        PanelOf<SignInPanel>(g, "SignInPanel")->nameField->SetText("amy");
+        g.Tap("PasswordField");
+        tablet.Type("a long secret");
+        g.Tap("BtnSignIn");
+        if (!tablet.WaitFor([&] { return tablet.ToastShown("Loaded data success!"); })) return;
+        KillThisProcess();
+    });
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the game ended with status " << status;
+    auto disk = SqliteSettingsStore::Open(storePath);
+    ASSERT_TRUE(disk) << disk.error();
+    EXPECT_EQ(disk.value()->GetInt("Hint"), 420);
+    EXPECT_EQ(disk.value()->GetInt("LevelN1"), 7);
 }
 
 TEST_F(OnlinePanelsTest, TheLeaderboardShowsTheTopInOrderAndThePlayersOwnRow) {
