@@ -76,17 +76,26 @@ TEST_P(CloudScenario, ASaveWhileSignedOutAsksForTheAccountAndACancelShowsOnlyLog
 }
 
 TEST_P(CloudScenario, AfterTheFirstCloudActionEveryStartBeginsWithASignIn) {
+    int flag = 0;  // what the first run left in its settings
     {
-        OnlineGame before(backend, "before");
+        OnlineGame before(backend, "phone");
         before.Start();
         before.Settle();
         EXPECT_EQ(before.counted->signIns, 0);
+        // The first cloud action signs in, whatever comes of it (here a cancel).
+        CloudPanel(before)->OnClickSaveData();
+        before.Settle();
+        EXPECT_EQ(before.counted->signIns, 1);
+        flag = before.store().GetInt("IsLoginService");
     }
-    OnlineGame after(backend, "after", Stored({{"IsLoginService", 1}}));
-    after.Start();
-    after.Settle();
-    EXPECT_EQ(after.counted->signIns, 1);
-    EXPECT_TRUE(after.toasts.shown.empty());  // the start's sign-in result is not used
+    for (int start = 0; start < 2; ++start) {
+        OnlineGame after(backend, "phone", Stored({{"IsLoginService", flag}}));
+        after.Start();
+        after.Settle();
+        EXPECT_EQ(after.counted->signIns, 1) << start;
+        EXPECT_TRUE(after.toasts.shown.empty()) << start;  // the start's sign-in result is not used
+        flag = after.store().GetInt("IsLoginService");
+    }
 }
 
 TEST_P(CloudScenario, ASaveStoresTheCompactDocumentAndASecondDeviceRestoresIt) {
@@ -132,10 +141,14 @@ TEST_P(CloudScenario, ASaveStoresTheCompactDocumentAndASecondDeviceRestoresIt) {
 TEST_P(CloudScenario, AWrongPasswordAnEmptyGameAndADamagedBackupChangeNothing) {
     MakeAccount("empty-one", "12345678");
     MakeAccount("damaged-one", "12345678");
+    MakeAccount("half-bad", "12345678");
     {
         // One device at a time: the in-process backend keeps its database to itself.
         OnlineGame writer(backend, "writer", Offline());
         WriteBackupBytes(writer, AccountSession(writer, "damaged-one", "12345678"), "this is not the compressed form");
+        // A good member before a bad one: applying the first would leave progress half restored.
+        WriteBackupBytes(writer, AccountSession(writer, "half-bad", "12345678"),
+                         StringCompressor::CompressString(R"({"Int_LevelN2":9,"Int_LevelN1":"many"})"));
     }
 
     struct Case {
@@ -148,6 +161,7 @@ TEST_P(CloudScenario, AWrongPasswordAnEmptyGameAndADamagedBackupChangeNothing) {
         {"cancelled", SignInAnswer{}, {"Login Error!"}},
         {"empty saved game", SignInTo("empty-one", "12345678"), {"Not Have data!"}},
         {"damaged backup", SignInTo("damaged-one", "12345678"), {}},
+        {"a bad member", SignInTo("half-bad", "12345678"), {}},
     };
     for (const Case& c : cases) {
         // Each case signs in afresh: a new device of the same data.
@@ -160,7 +174,8 @@ TEST_P(CloudScenario, AWrongPasswordAnEmptyGameAndADamagedBackupChangeNothing) {
         // Until the restore has ended one way or the other: a toast, or the damage noted.
         EXPECT_TRUE(device.RunUntil([&] {
             return !device.toasts.shown.empty() ||
-                   device.log().ContainsPart("The cloud backup is damaged", LogLevel::Warning);
+                   device.log().ContainsPart("The cloud backup is damaged", LogLevel::Warning) ||
+                   device.log().ContainsPart("The backup was not restored", LogLevel::Warning);
         })) << c.what;
         device.Settle();
         EXPECT_EQ(device.toasts.shown, c.toasts) << c.what;

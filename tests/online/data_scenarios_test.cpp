@@ -108,25 +108,55 @@ TEST_P(DataScenario, ARedemptionBeforeTheFirstLoginFailsAndALaterStartRemembersU
     EXPECT_TRUE(second.failed);
 }
 
-TEST_P(DataScenario, AnUnreadableUsedCodeListKeepsRedemptionsClosed) {
-    OnlineGame phone(backend, "phone");
-    phone.Admin("/v1/admin/title-data/set", {{"data", {{"NEW", "coins:1"}}}});
-    // A stored list that is not in the compressed form: it cannot be read, so it must not
-    // be replaced by a list holding only the new code.
-    nlohmann::json login = phone.DeviceLogin();
-    phone.Call("/v1/user-data/set", {{"data", {{"KilnDataGiftCode", "damaged!"}}}},
-               "Bearer " + login["session_token"].get<std::string>());
-    phone.Start();
-    ASSERT_TRUE(phone.RunUntil([] { return Kiln().giftCodeData.has_value(); }));
-    phone.Settle();
-    EXPECT_FALSE(Kiln().kilnListKeyGiftCode.has_value());
-    Redemption r;
-    Redeem(phone, "NEW", r);
-    ASSERT_TRUE(phone.RunUntil([&] { return r.answered(); }));
-    EXPECT_TRUE(r.failed);
-    nlohmann::json stored = phone.Call("/v1/user-data/get", nlohmann::json::object(),
-                                       "Bearer " + login["session_token"].get<std::string>());
-    EXPECT_EQ(stored["data"]["KilnDataGiftCode"]["value"], "damaged!");
+TEST_P(DataScenario, AnUnreadableUsedCodeListKeepsRedemptionsClosedUntilALaterLoadReadsIt) {
+    struct Case {
+        const char* what;
+        std::string stored;     // the list on the backend
+        bool readFails;         // the backend fails the read at the login
+        bool laterRedeems;      // a later start's load reads the list, so the code redeems
+        std::string afterwards; // what is stored then, decompressed where it can be
+    };
+    auto readable = [](const std::string& raw) {
+        Result<std::string> text = StringCompressor::DecompressString(raw);
+        return text ? text.value() : raw;
+    };
+    const Case cases[] = {
+        // Not in the compressed form: no later load can read it either, so it stays as it is.
+        {"damaged", "damaged!", false, false, "damaged!"},
+        {"read error", StringCompressor::CompressString(R"({"keys":["OLD"]})"), true, true, R"({"keys":["OLD","NEW"]})"},
+    };
+    for (const Case& c : cases) {
+        const std::string device = std::string("phone-") + (c.readFails ? "fails" : "damaged");
+        std::string session;
+        {
+            OnlineGame phone(backend, device);
+            phone.Admin("/v1/admin/title-data/set", {{"data", {{"NEW", "coins:1"}}}});
+            nlohmann::json login = phone.DeviceLogin();
+            session = "Bearer " + login["session_token"].get<std::string>();
+            phone.Call("/v1/user-data/set", {{"data", {{"KilnDataGiftCode", c.stored}}}}, session);
+            if (c.readFails) phone.sent->failing = {"/v1/user-data/get"};
+            phone.Start();
+            ASSERT_TRUE(phone.RunUntil([] { return Kiln().giftCodeData.has_value(); })) << c.what;
+            phone.Settle();
+            EXPECT_FALSE(Kiln().kilnListKeyGiftCode.has_value()) << c.what;
+            Redemption r;
+            Redeem(phone, "NEW", r);
+            ASSERT_TRUE(phone.RunUntil([&] { return r.answered(); })) << c.what;
+            EXPECT_TRUE(r.failed) << c.what;
+            nlohmann::json stored = phone.Call("/v1/user-data/get", nlohmann::json::object(), session);
+            EXPECT_EQ(stored["data"]["KilnDataGiftCode"]["value"], c.stored) << c.what << ": the stored list was replaced";
+        }
+        OnlineGame again(backend, device);
+        again.Start();
+        ASSERT_TRUE(again.RunUntil([] { return Kiln().giftCodeData.has_value() && Kiln().isLoadedListMail; })) << c.what;
+        again.Settle();
+        Redemption later;
+        Redeem(again, "NEW", later);
+        ASSERT_TRUE(again.RunUntil([&] { return later.answered(); })) << c.what;
+        EXPECT_EQ(later.value.has_value(), c.laterRedeems) << c.what;
+        nlohmann::json stored = again.Call("/v1/user-data/get", nlohmann::json::object(), session);
+        EXPECT_EQ(readable(stored["data"]["KilnDataGiftCode"]["value"]), c.afterwards) << c.what;
+    }
 }
 
 TEST_P(DataScenario, TheMailboxShowsTheOperatorsMessagesAndADeletionLeavesTheRestOnBothSides) {
@@ -139,12 +169,16 @@ TEST_P(DataScenario, TheMailboxShowsTheOperatorsMessagesAndADeletionLeavesTheRes
     StartLoggedIn(phone);
     EXPECT_TRUE(phone.log().Contains("GetMail=3"));
     size_t sentBefore = phone.sent->paths.size();
-    std::optional<TextMap> mail;
-    Kiln().CheckMail([&](const std::optional<TextMap>& m) { mail = m.value_or(TextMap{}); });
-    ASSERT_TRUE(mail.has_value());
-    EXPECT_EQ(mail->size(), 3u);
-    EXPECT_EQ(mail->at("m1"), "coins:50|Sorry for the outage");
-    EXPECT_EQ(phone.sent->paths.size(), sentBefore);  // the login loaded it already
+    // The login loaded it already, so neither this nor a second look sends anything.
+    for (int look = 0; look < 2; ++look) {
+        std::optional<TextMap> mail;
+        Kiln().CheckMail([&](const std::optional<TextMap>& m) { mail = m.value_or(TextMap{}); });
+        phone.Settle(5);
+        ASSERT_TRUE(mail.has_value()) << look;
+        EXPECT_EQ(mail->size(), 3u) << look;
+        EXPECT_EQ(mail->at("m1"), "coins:50|Sorry for the outage") << look;
+        EXPECT_EQ(phone.sent->paths.size(), sentBefore) << look;
+    }
 
     Kiln().DeleteMail({"m1"});
     ASSERT_TRUE(phone.RunUntil([] { return Kiln().listMail->size() == 2; }));

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -46,10 +47,15 @@ public:
     void Send(ApiCall call, std::function<void(ApiAnswer)> done) override {
         paths.push_back(call.path);
         bodies.push_back(nlohmann::json::parse(call.body, nullptr, false));
+        if (failing.contains(call.path)) {
+            return done({500, R"({"error":{"code":"internal","message":"the store is unavailable"}})", false, ""});
+        }
         inner_.Send(std::move(call), std::move(done));
     }
     std::vector<std::string> paths;
     std::vector<nlohmann::json> bodies;  // of the same calls
+    // Calls to these paths are recorded, then answered with a server failure instead of sent.
+    std::set<std::string> failing;
 
 private:
     ApiTransport& inner_;
