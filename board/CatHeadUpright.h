@@ -8,7 +8,7 @@
 
 namespace tabby {
 
-class CatHeadUpright : public Component {
+class CatHeadUpright : public UpdatingComponent {
 protected:
     void OnUpdate() override;
 };

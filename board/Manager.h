@@ -25,7 +25,7 @@ struct Info {
     int jIndex = 0;  // column
 };
 
-class Manager : public Component {
+class Manager : public UpdatingComponent {
 public:
     inline static SingleInstance<Manager> Instance;
 

@@ -7,7 +7,7 @@
 
 namespace tabby {
 
-class TutorialPaw : public Component {
+class TutorialPaw : public UpdatingComponent {
 public:
     static constexpr float kHoldSeconds = 0.5f;  // on the start cell, and again at the end
     static constexpr float kMoveSeconds = 0.45f;  // from one cell to the next

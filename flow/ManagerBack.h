@@ -11,7 +11,7 @@ namespace tabby {
 
 class GameObject;
 
-class ManagerBack : public Component {
+class ManagerBack : public UpdatingComponent {
 public:
     inline static SingleInstance<ManagerBack> Instance;
 

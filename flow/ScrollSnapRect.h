@@ -16,7 +16,7 @@ class Button;
 class ScrollRect;
 class Transform;
 
-class ScrollSnapRect : public Component, public UiDragHandler {
+class ScrollSnapRect : public UpdatingComponent, public UiDragHandler {
 public:
     static constexpr const char* kConfusingDirection =
         "Confusing setting of horizontal/vertical direction. Default set to horizontal.";

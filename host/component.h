@@ -10,7 +10,9 @@
 //                  the hierarchy (and the first time, right after OnCreate when it is).
 //   OnFirstActive  once, before the first OnUpdate: at the start of the next update step
 //                  after the component was first enabled.
-//   OnUpdate       every frame while enabled and active in the hierarchy.
+//   OnUpdate       every frame while enabled and active in the hierarchy, for a component
+//                  that asks for it by deriving from UpdatingComponent (below); the others
+//                  are never on the frame list.
 //   OnDisable      each time it stops being enabled-and-active (and before OnDestroy).
 //   OnDestroy      once, when its object is destroyed.
 //   OnPointerEnter when a pressed pointer enters a collider on the same object.
@@ -65,9 +67,6 @@ protected:
     virtual void OnCreate() {}
     virtual void OnEnable() {}
     virtual void OnFirstActive() {}
-    // A component that does not override OnUpdate is taken off the frame list after the
-    // first call, so only real frame callbacks cost anything.
-    virtual void OnUpdate() { wantsUpdate_ = false; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnPointerEnter() {}
@@ -81,6 +80,7 @@ private:
     friend class ActiveList;
     friend class Scheduler;
     friend class PointerDispatch;
+    friend class UpdatingComponent;
 
     GameObject* object_ = nullptr;
     Component* (*copier_)(const Component&) = nullptr;
@@ -89,11 +89,24 @@ private:
     bool created_ = false;
     bool started_ = false;
     bool live_ = false;
-    bool wantsUpdate_ = true;
+    bool everyFrame_ = false;  // set only by UpdatingComponent
     bool startPending_ = false;
     int slots_[2] = {-1, -1};  // positions in the frame list and in a runtime part list
     int routines_ = 0;         // routines and delayed calls pending, to skip needless scans
     int invokes_ = 0;
+};
+
+// A component with a frame callback. Deriving from this is how a component asks for OnUpdate;
+// there is no base version to call or forget.
+class UpdatingComponent : public Component {
+protected:
+    UpdatingComponent() { everyFrame_ = true; }
+    UpdatingComponent(const UpdatingComponent& other) : Component(other) { everyFrame_ = true; }
+
+    virtual void OnUpdate() = 0;
+
+private:
+    friend class Runtime;
 };
 
 }  // namespace tabby

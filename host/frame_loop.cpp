@@ -49,11 +49,9 @@ void Runtime::RunUpdates() {
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = updates_[i];
         if (c == nullptr || !c->started_) continue;
-        currentUpdate_ = c;
-        Guard("OnUpdate", [&] { c->OnUpdate(); });
-        if (currentUpdate_ == c && !c->wantsUpdate_) updates_.Remove(c);
+        // Only UpdatingComponents join this list (RefreshComponent).
+        Guard("OnUpdate", [&] { static_cast<UpdatingComponent*>(c)->OnUpdate(); });
     }
-    currentUpdate_ = nullptr;
     updates_.Compact();
 }
 

@@ -163,7 +163,7 @@ void Runtime::RefreshComponent(Component& c) {
     if (live == c.live_) return;
     c.live_ = live;
     if (live) {
-        if (c.wantsUpdate_) updates_.Add(&c);
+        if (c.everyFrame_) updates_.Add(&c);
         if (!c.started_ && !c.startPending_) {
             c.startPending_ = true;
             pendingStarts_.push_back(&c);
@@ -180,7 +180,6 @@ void Runtime::ReleaseComponent(Component& c) {
     if (c.routines_ > 0 || c.invokes_ > 0) scheduler_.Forget(c);
     updates_.Remove(&c);
     if (c.startPending_) std::replace(pendingStarts_.begin(), pendingStarts_.end(), &c, static_cast<Component*>(nullptr));
-    if (currentUpdate_ == &c) currentUpdate_ = nullptr;
 }
 
 void Runtime::Reparent(GameObject& object, GameObject* parent) {

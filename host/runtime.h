@@ -7,7 +7,7 @@
 //      every collider crossed is entered, in crossing order), UI presses, clicks and drags
 //   3. keys: this frame's key-down / key-up state (the back key is Escape)
 //   4. OnFirstActive of components enabled since the last update step, then OnUpdate of
-//      every enabled component on an active object
+//      every enabled UpdatingComponent on an active object
 //   5. timed routines and delayed calls that are due
 //   6. animators
 //   7. audio backend; objects destroyed with Destroy go away
@@ -185,7 +185,6 @@ private:
     ActiveList canvases_{1, 16};
     ActiveList cameras_{1, 8};
     std::vector<Component*> pendingStarts_;
-    Component* currentUpdate_ = nullptr;  // cleared if it is destroyed during its own update
     mutable std::vector<const Component*> canvasOrder_;
     std::vector<ObjectRef> pendingDestroys_;
 

@@ -12,7 +12,7 @@ namespace tabby {
 
 class Transform;
 
-class ScrollRect : public Component, public UiDragHandler {
+class ScrollRect : public UpdatingComponent, public UiDragHandler {
 public:
     Transform* content = nullptr;
     bool horizontal = true;

@@ -8,7 +8,7 @@
 
 namespace tabby {
 
-class Shake : public Component {
+class Shake : public UpdatingComponent {
 public:
     float seconds = 0.32f;
     float amplitude = 18;  // in the object's parent's units

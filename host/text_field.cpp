@@ -28,7 +28,7 @@ std::size_t SequenceLength(char lead) {
 }  // namespace
 
 TextField::TextField(const TextField& other)
-    : Component(other),
+    : UpdatingComponent(other),
       textComponent(other.textComponent),
       placeholder(other.placeholder),
       maxLength(other.maxLength),

@@ -15,7 +15,7 @@ namespace tabby {
 
 class Text;
 
-class TextField : public Component {
+class TextField : public UpdatingComponent {
 public:
     TextField() = default;
     TextField(const TextField& other);

@@ -11,7 +11,7 @@ namespace tabby {
 class Image;
 class Text;
 
-class VideoOfferCountdown : public Component {
+class VideoOfferCountdown : public UpdatingComponent {
 public:
     Image* button = nullptr;  // the video button's image
     Text* label = nullptr;

@@ -16,7 +16,7 @@
 namespace tabby {
 namespace {
 
-class Walker : public Component {
+class Walker : public UpdatingComponent {
 protected:
     void OnUpdate() override {
         Vec3 p = transform()->localPosition();

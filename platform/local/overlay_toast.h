@@ -13,7 +13,7 @@ class GameObject;
 class Runtime;
 class Text;
 
-class OverlayToast : public Component, public Toast {
+class OverlayToast : public UpdatingComponent, public Toast {
 public:
     static constexpr double kShortSeconds = 2.0;
     static constexpr double kLongSeconds = 3.5;

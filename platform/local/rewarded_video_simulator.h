@@ -16,7 +16,7 @@ class GameObject;
 class Runtime;
 class Text;
 
-class RewardedVideoSimulator : public Component, public AdvertisingService {
+class RewardedVideoSimulator : public UpdatingComponent, public AdvertisingService {
 public:
     struct Options {
         double loadSeconds = 1.5;

@@ -30,7 +30,7 @@ void AddRecordingCell(Runtime& runtime, std::vector<int>& entered, int index, fl
     cell->AddComponent<EnterRecorder>(&entered, index);
 }
 
-class BackCounter : public Component {
+class BackCounter : public UpdatingComponent {
 public:
     int backs = 0;
 
@@ -236,7 +236,7 @@ TEST_F(InputTest, ScriptFindsChildrenByNameAndIndex) {
     EXPECT_FALSE(player.Locate("Level/#0").ok()) << "an inactive object cannot be tapped";
 }
 
-class KeyCounter : public Component {
+class KeyCounter : public UpdatingComponent {
 public:
     int presses = 0;
 

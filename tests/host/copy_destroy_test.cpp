@@ -105,7 +105,7 @@ TEST_F(CopyTest, AComponentThatCannotBeCopiedIsLeftOutWithAnError) {
 }
 
 TEST_F(CopyTest, DestroyWaitsForTheEndOfTheFrame) {
-    class DestroysInUpdate : public Component {
+    class DestroysInUpdate : public UpdatingComponent {
     public:
         GameObject* victim = nullptr;
         float seenX = 0;

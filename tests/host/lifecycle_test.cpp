@@ -109,7 +109,7 @@ TEST_F(LifecycleTest, DisablingTheComponentAloneStopsItsFrameCalls) {
 }
 
 TEST_F(LifecycleTest, AComponentEnabledDuringUpdateStartsInTheNextFrame) {
-    class Enabler : public Component {
+    class Enabler : public UpdatingComponent {
     public:
         Component* target = nullptr;
     protected:
@@ -125,6 +125,31 @@ TEST_F(LifecycleTest, AComponentEnabledDuringUpdateStartsInTheNextFrame) {
     EXPECT_EQ(journal, (Journal{"late:Create", "late:Enable", "late:FirstActive", "late:Update"}));
 }
 
+// A frame callback that a subclass extends, and the copy of an updating component, both stay
+// on the frame list.
+TEST_F(LifecycleTest, AnExtendedFrameCallbackAndItsCopyRunEveryFrame) {
+    class Extended : public Recorder {
+    public:
+        using Recorder::Recorder;
+        int own = 0;
+
+    protected:
+        void OnUpdate() override {
+            Recorder::OnUpdate();
+            ++own;
+        }
+    };
+    GameObject* original = runtime.CreateObject("original");
+    auto* first = original->AddComponent<Extended>(&journal, "x");
+    auto* copy = runtime.Instantiate(*original)->GetComponent<Extended>();
+    ASSERT_NE(copy, nullptr);
+    for (int frame = 0; frame < 3; ++frame) runtime.RunFrame(0.02);
+    for (const Extended* e : {first, copy}) {
+        EXPECT_EQ(e->updates, 3);
+        EXPECT_EQ(e->own, 3);
+    }
+}
+
 TEST_F(LifecycleTest, ComponentsOfTemplatesGetNoCalls) {
     GameObject* level = runtime.CreateTemplate("level");
     GameObject* cell = runtime.CreateObject("cell", level->transform());
@@ -136,7 +161,7 @@ TEST_F(LifecycleTest, ComponentsOfTemplatesGetNoCalls) {
 }
 
 TEST_F(LifecycleTest, AnExceptionInACallbackIsLoggedAndTheFrameGoesOn) {
-    class Faulty : public Component {
+    class Faulty : public UpdatingComponent {
     protected:
         void OnUpdate() override { transform()->GetChild(3); }
     };

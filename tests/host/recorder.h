@@ -11,7 +11,7 @@ namespace tabby::test {
 
 using Journal = std::vector<std::string>;
 
-class Recorder : public Component {
+class Recorder : public UpdatingComponent {
 public:
     Recorder(Journal* journal, std::string label) : journal_(journal), label_(std::move(label)) {}
     int updates = 0;

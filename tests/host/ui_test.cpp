@@ -113,7 +113,7 @@ TEST_F(UiTest, RayCastSkipsInactiveDisabledAndNonTargetGraphics) {
 }
 
 TEST_F(UiTest, RayCastAtThePointerUsesTheSampleBeingDispatched) {
-    class Probe : public Component {
+    class Probe : public UpdatingComponent {
     public:
         std::vector<std::string> seen;
 

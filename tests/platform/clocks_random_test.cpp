@@ -78,7 +78,7 @@ TEST(Headless, RunSecondsRunsEnoughFixedFrames) {
 }
 
 TEST(Headless, APressedKeyIsDownForOneFrame) {
-    class Watcher : public Component {
+    class Watcher : public UpdatingComponent {
     public:
         std::vector<bool> back;
 

@@ -9,7 +9,7 @@
 
 namespace tabby {
 
-class cmh : public Component {
+class cmh : public UpdatingComponent {
 public:
     std::string folder = "ScreenshotFolder";  // relative to the working directory
 

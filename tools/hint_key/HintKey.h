@@ -10,7 +10,7 @@ namespace tabby {
 
 class Manager;
 
-class HintKey : public Component {
+class HintKey : public UpdatingComponent {
 public:
     static constexpr KeyCode kKey = KeyCode::H;
     Manager* board = nullptr;  // authored

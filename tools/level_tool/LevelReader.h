@@ -12,7 +12,7 @@ namespace tabby {
 class LevelTool;
 class Transform;
 
-class LevelReader : public Component {
+class LevelReader : public UpdatingComponent {
 public:
     LevelTool* tool = nullptr;      // authored
     Transform* source = nullptr;    // authored: its child 0 is the level instance to read
