@@ -24,10 +24,6 @@ fs::path MakeTempDir() {
 
 }  // namespace
 
-std::string TransportName(const ::testing::TestParamInfo<TransportKind>& info) {
-    return info.param == TransportKind::Embedded ? "Embedded" : "Http";
-}
-
 SharedBackend::SharedBackend(TransportKind kindIn) : kind(kindIn), dir(MakeTempDir()) {
     if (kind == TransportKind::Http) server.emplace();
 }

@@ -22,13 +22,10 @@
 #include "platform/online/embedded_transport.h"
 #include "platform/online/local_device.h"
 #include "tests/flow/game_scenario.h"
+#include "tests/online/transport_kind.h"
 #include "tests/server/server_process.h"
 
 namespace tabby::testing {
-
-enum class TransportKind { Embedded, Http };
-
-std::string TransportName(const ::testing::TestParamInfo<TransportKind>& info);
 
 class SharedBackend {
 public:

@@ -17,9 +17,15 @@ namespace {
 const char* const kOperatorKey = "panels-test-operator";
 }
 
-Operator::Operator(const std::filesystem::path& database) {
+Operator::Operator(const PanelBackend& backend) {
+    if (backend.server != nullptr) {
+        operatorKey_ = server::testing::kOperatorKey;
+        client_ = std::make_unique<server::testing::Client>(backend.server->port());
+        return;
+    }
+    operatorKey_ = kOperatorKey;
     server::sqlite::SqliteOptions storage;
-    storage.path = database.string();
+    storage.path = (backend.dir / "server.sqlite").string();
     server::ServiceOptions options;
     options.operator_key = kOperatorKey;
     service_ = std::make_unique<server::Service>(std::make_unique<server::sqlite::SqliteStorage>(storage), options);
@@ -28,6 +34,11 @@ Operator::Operator(const std::filesystem::path& database) {
 Operator::~Operator() = default;
 
 nlohmann::json Operator::Call(const std::string& path, const std::string& secret, nlohmann::json body) {
+    if (client_) {
+        const server::testing::Reply reply = client_->Post(path, body, secret);
+        EXPECT_EQ(reply.status, 200) << path << ": " << reply.body;
+        return reply.body;
+    }
     server::Request request{"POST", path, secret.empty() ? "" : "Bearer " + secret, body.dump(), ""};
     const server::Response response = service_->Handle(request);
     EXPECT_EQ(response.status, 200) << path << ": " << response.body;
@@ -48,11 +59,11 @@ void Operator::Stars(const Player& player, int stars) {
 }
 
 void Operator::GiftCode(const std::string& code, const std::string& value) {
-    Call("/v1/admin/title-data/set", kOperatorKey, {{"data", {{code, value}}}});
+    Call("/v1/admin/title-data/set", operatorKey_, {{"data", {{code, value}}}});
 }
 
 void Operator::Mail(const std::string& playerId, const std::string& messageId, const std::string& content) {
-    Call("/v1/admin/mail/put", kOperatorKey, {{"player_id", playerId}, {"data", {{messageId, content}}}});
+    Call("/v1/admin/mail/put", operatorKey_, {{"player_id", playerId}, {"data", {{messageId, content}}}});
 }
 
 std::map<std::string, std::string> Operator::Mailbox(const Player& player) {
@@ -94,12 +105,12 @@ void KillThisProcess() {
     _exit(2);  // not reached
 }
 
-OnlineGame::OnlineGame(const std::filesystem::path& dir, const MemorySettingsStore* carried)
-    : OnlineGame(dir, carried, nullptr) {}
+OnlineGame::OnlineGame(const PanelBackend& backend, const MemorySettingsStore* carried)
+    : OnlineGame(backend, carried, nullptr) {}
 
-OnlineGame::OnlineGame(const std::filesystem::path& dir, SettingsStore& disk) : OnlineGame(dir, nullptr, &disk) {}
+OnlineGame::OnlineGame(const PanelBackend& backend, SettingsStore& disk) : OnlineGame(backend, nullptr, &disk) {}
 
-OnlineGame::OnlineGame(const std::filesystem::path& dir, const MemorySettingsStore* carried, SettingsStore* disk)
+OnlineGame::OnlineGame(const PanelBackend& backend, const MemorySettingsStore* carried, SettingsStore* disk)
     : game([] {
           ScenarioOptions options;
           options.online.isAutoLoginDevice = true;
@@ -109,7 +120,8 @@ OnlineGame::OnlineGame(const std::filesystem::path& dir, const MemorySettingsSto
     if (disk != nullptr) game.runtime.services().Provide<SettingsStore>(disk);
     game.runtime.services().Provide<Toast>(&toasts);
     OnlineOptions options;
-    options.dataDir = dir.string();
+    options.dataDir = backend.dir.string();
+    if (backend.server != nullptr) options.serverUrl = server::testing::BaseUrl(backend.server->port());
     auto started = OnlinePlatform::Start(game.runtime, options);
     if (!started) {
         ADD_FAILURE() << started.error();
@@ -158,9 +170,11 @@ void OnlinePanelsTest::SetUp() {
     dir_ = std::filesystem::temp_directory_path() / ("tabby-panels-" + std::to_string(entropy()));
     std::filesystem::create_directories(dir_);
     UseDevice(kPhone);
+    if (GetParam() == TransportKind::Http) server_.emplace();
 }
 
 void OnlinePanelsTest::TearDown() {
+    server_.reset();
     std::error_code ignored;
     std::filesystem::remove_all(dir_, ignored);
 }

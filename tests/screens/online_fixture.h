@@ -1,11 +1,13 @@
 #pragma once
-// The headless game online against its own in-process backend in a temporary folder, and
-// the operator's side of that backend (players, gift codes, mail), which the tests use to
-// set the stage before the game opens the database and to look at it after the game ends.
+// The headless game online, against its own in-process backend in a temporary folder or a
+// tabby-server on loopback, and the operator's side of that backend (players, gift codes,
+// mail), which the tests use to set the stage before the game starts and to look at it after
+// the game ends (the in-process database has one user at a time).
 
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -13,6 +15,8 @@
 #include "host/toast.h"
 #include "platform/online/online_platform.h"
 #include "tests/flow/game_scenario.h"
+#include "tests/online/transport_kind.h"
+#include "tests/server/server_process.h"
 
 namespace tabby::server {
 class Service;
@@ -26,9 +30,15 @@ public:
     std::vector<std::string> shown;
 };
 
+// Where the game's backend is: in-process over the data folder's database, or a server.
+struct PanelBackend {
+    std::filesystem::path dir;  // the game's data folder
+    const server::testing::ServerProcess* server = nullptr;
+};
+
 class Operator {
 public:
-    explicit Operator(const std::filesystem::path& database);
+    explicit Operator(const PanelBackend& backend);
     ~Operator();
 
     struct Player {
@@ -45,8 +55,12 @@ public:
     std::map<std::string, std::string> Mailbox(const Player& player);
 
 private:
+    // `secret`: a session token or the operator key, without "Bearer ".
     nlohmann::json Call(const std::string& path, const std::string& secret, nlohmann::json body);
-    std::unique_ptr<server::Service> service_;
+    std::string operatorKey_;
+    std::unique_ptr<server::Service> service_;         // in-process
+    std::unique_ptr<server::testing::Client> client_;  // or over HTTP
+
 };
 
 // Every value of `from` into `to`.
@@ -60,13 +74,13 @@ int InChildProcess(const std::function<void()>& body);
 [[noreturn]] void KillThisProcess();
 
 class OnlineGame {
-    OnlineGame(const std::filesystem::path& dir, const MemorySettingsStore* carried, SettingsStore* disk);
+    OnlineGame(const PanelBackend& backend, const MemorySettingsStore* carried, SettingsStore* disk);
 
 public:
-    // The game on the data folder `dir`, its store starting from `carried` (what survived).
-    explicit OnlineGame(const std::filesystem::path& dir, const MemorySettingsStore* carried = nullptr);
-    // The game on the data folder `dir` with the settings in `disk`, a store file of it.
-    OnlineGame(const std::filesystem::path& dir, SettingsStore& disk);
+    // The game on the backend's data folder, its store starting from `carried` (what survived).
+    explicit OnlineGame(const PanelBackend& backend, const MemorySettingsStore* carried = nullptr);
+    // The game with the settings in `disk`, a store file in its data folder.
+    OnlineGame(const PanelBackend& backend, SettingsStore& disk);
     ~OnlineGame();
 
     // Runs frames until `done` holds, for at most a few seconds of real time; false if it never did.
@@ -83,16 +97,17 @@ public:
     GameScenario game;
 };
 
-class OnlinePanelsTest : public ::testing::Test {
+class OnlinePanelsTest : public ::testing::TestWithParam<TransportKind> {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    std::filesystem::path Database() const { return dir_ / "server.sqlite"; }
+    PanelBackend Backend() const { return {dir_, server_ ? &*server_ : nullptr}; }
     // The device id the game will use, written where the game keeps it.
     void UseDevice(const std::string& deviceId);
 
     std::filesystem::path dir_;
+    std::optional<server::testing::ServerProcess> server_;
 };
 
 // Device ids as the game writes them: 32 lowercase hex digits.

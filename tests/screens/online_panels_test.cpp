@@ -28,8 +28,8 @@ bool SameColor(Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b
 
 // A phone with 420 coins and 7 levels of the first pack solved saves them through the panels,
 // making the backup account "amy" on the way.
-void SaveToNewAccount(const std::filesystem::path& dir) {
-    OnlineGame phone(dir);
+void SaveToNewAccount(const PanelBackend& backend) {
+    OnlineGame phone(backend);
     phone.game.store.SetInt("Hint", 420);
     phone.game.store.SetInt("LevelN1", 7);
     phone.game.Tap("BtnCloud");
@@ -42,8 +42,8 @@ void SaveToNewAccount(const std::filesystem::path& dir) {
     ASSERT_TRUE(phone.WaitFor([&] { return phone.ToastShown("Saved data success!"); }));
 }
 
-TEST_F(OnlinePanelsTest, ASaveAsksForTheAccountAndCancelIsOnlyALoginError) {
-    OnlineGame phone(dir_);
+TEST_P(OnlinePanelsTest, ASaveAsksForTheAccountAndCancelIsOnlyALoginError) {
+    OnlineGame phone(Backend());
     GameScenario& g = phone.game;
     g.Tap("BtnCloud");
     ASSERT_TRUE(g.Shown("CloudPanel"));
@@ -81,10 +81,10 @@ TEST_F(OnlinePanelsTest, ASaveAsksForTheAccountAndCancelIsOnlyALoginError) {
     EXPECT_FALSE(g.Shown("CloudPanel"));
 }
 
-TEST_F(OnlinePanelsTest, ASecondDeviceSignedInToTheAccountGetsTheProgressBack) {
-    ASSERT_NO_FATAL_FAILURE(SaveToNewAccount(dir_));
+TEST_P(OnlinePanelsTest, ASecondDeviceSignedInToTheAccountGetsTheProgressBack) {
+    ASSERT_NO_FATAL_FAILURE(SaveToNewAccount(Backend()));
     UseDevice(kTablet);
-    OnlineGame tablet(dir_);
+    OnlineGame tablet(Backend());
     GameScenario& g = tablet.game;
     ASSERT_EQ(g.Coins(), 300);
     struct Attempt {
@@ -113,14 +113,14 @@ TEST_F(OnlinePanelsTest, ASecondDeviceSignedInToTheAccountGetsTheProgressBack) {
     EXPECT_EQ(g.store.GetInt("LevelN1"), 7);
 }
 
-TEST_F(OnlinePanelsTest, ARestoreSurvivesAKillRightAfterItSaysLoaded) {
-    ASSERT_NO_FATAL_FAILURE(SaveToNewAccount(dir_));
+TEST_P(OnlinePanelsTest, ARestoreSurvivesAKillRightAfterItSaysLoaded) {
+    ASSERT_NO_FATAL_FAILURE(SaveToNewAccount(Backend()));
     UseDevice(kTablet);
     const std::string storePath = (dir_ / "settings.sqlite").string();
     const int status = InChildProcess([&] {
         auto disk = SqliteSettingsStore::Open(storePath);
         if (!disk) return;
-        OnlineGame tablet(dir_, *disk.value());
+        OnlineGame tablet(Backend(), *disk.value());
         GameScenario& g = tablet.game;
         g.Tap("BtnCloud");
         g.Tap("BtnRestore");
@@ -139,9 +139,9 @@ TEST_F(OnlinePanelsTest, ARestoreSurvivesAKillRightAfterItSaysLoaded) {
     EXPECT_EQ(disk.value()->GetInt("LevelN1"), 7);
 }
 
-TEST_F(OnlinePanelsTest, TheLeaderboardShowsTheTopInOrderAndThePlayersOwnRow) {
+TEST_P(OnlinePanelsTest, TheLeaderboardShowsTheTopInOrderAndThePlayersOwnRow) {
     {
-        Operator op(Database());
+        Operator op(Backend());
         const struct {
             const char* device;
             const char* name;
@@ -154,7 +154,7 @@ TEST_F(OnlinePanelsTest, TheLeaderboardShowsTheTopInOrderAndThePlayersOwnRow) {
         }
         op.Stars(op.Device(kPhone), 12);
     }
-    OnlineGame phone(dir_);
+    OnlineGame phone(Backend());
     GameScenario& g = phone.game;
     g.Tap("BtnLeaderboard");
     EXPECT_TRUE(std::any_of(g.outside.begin(), g.outside.end(),
@@ -191,13 +191,13 @@ TEST_F(OnlinePanelsTest, TheLeaderboardShowsTheTopInOrderAndThePlayersOwnRow) {
     EXPECT_FALSE(g.Shown("LeaderboardPanel"));
 }
 
-TEST_F(OnlinePanelsTest, AGiftCodeIsTypedAndGrantsItsCoinsOnce) {
+TEST_P(OnlinePanelsTest, AGiftCodeIsTypedAndGrantsItsCoinsOnce) {
     {
-        Operator op(Database());
+        Operator op(Backend());
         op.GiftCode("WELCOME", "coins:100");
         op.GiftCode("PAWS", "A paw print for you");
     }
-    OnlineGame phone(dir_);
+    OnlineGame phone(Backend());
     GameScenario& g = phone.game;
     ASSERT_TRUE(phone.WaitFor([] { return MyKilnManager::Instance->kilnListKeyGiftCode.has_value(); }));
     g.Tap("BtnInbox");
@@ -233,17 +233,17 @@ TEST_F(OnlinePanelsTest, AGiftCodeIsTypedAndGrantsItsCoinsOnce) {
     EXPECT_TRUE(g.Shown("InboxPanel")) << "the back key closes the panel on top";
 }
 
-TEST_F(OnlinePanelsTest, OpeningAMessageGrantsItsCoinsAndDeletesItOnBothSides) {
+TEST_P(OnlinePanelsTest, OpeningAMessageGrantsItsCoinsAndDeletesItOnBothSides) {
     std::string me;
     {
-        Operator op(Database());
+        Operator op(Backend());
         me = op.Device(kPhone).id;
         op.Mail(me, "m1", "coins:50|Sorry for the downtime!");
         op.Mail(me, "m2", "coins:200|Happy holidays");
         op.Mail(me, "m3", "New levels are coming soon");
     }
     {
-        OnlineGame phone(dir_);
+        OnlineGame phone(Backend());
         GameScenario& g = phone.game;
         g.Tap("BtnInbox");
         auto* inbox = PanelOf<InboxPanel>(g, "InboxPanel");
@@ -264,20 +264,20 @@ TEST_F(OnlinePanelsTest, OpeningAMessageGrantsItsCoinsAndDeletesItOnBothSides) {
         ASSERT_TRUE(phone.WaitFor([&] { return inbox->shownIds().size() == 2; }));
         EXPECT_EQ(g.Coins(), 500);
     }
-    Operator op(Database());
+    Operator op(Backend());
     const auto left = op.Mailbox(op.Device(kPhone));
     EXPECT_EQ(left.size(), 2u);
     EXPECT_FALSE(left.contains("m2"));
 }
 
-TEST_F(OnlinePanelsTest, AGameKilledBeforeTheDeletionDoesNotGrantTheMessageAgain) {
+TEST_P(OnlinePanelsTest, AGameKilledBeforeTheDeletionDoesNotGrantTheMessageAgain) {
     {
-        Operator op(Database());
+        Operator op(Backend());
         op.Mail(op.Device(kPhone).id, "m1", "coins:75|Thanks for playing");
     }
     MemorySettingsStore survived;
     {
-        OnlineGame phone(dir_);
+        OnlineGame phone(Backend());
         GameScenario& g = phone.game;
         g.Tap("BtnInbox");
         auto* inbox = PanelOf<InboxPanel>(g, "InboxPanel");
@@ -290,7 +290,7 @@ TEST_F(OnlinePanelsTest, AGameKilledBeforeTheDeletionDoesNotGrantTheMessageAgain
         CopyStore(g.store, survived);
     }
     {
-        OnlineGame again(dir_, &survived);
+        OnlineGame again(Backend(), &survived);
         GameScenario& g = again.game;
         g.Tap("BtnInbox");
         auto* inbox = PanelOf<InboxPanel>(g, "InboxPanel");
@@ -307,16 +307,16 @@ TEST_F(OnlinePanelsTest, AGameKilledBeforeTheDeletionDoesNotGrantTheMessageAgain
     }
 }
 
-TEST_F(OnlinePanelsTest, AGameKilledByTheSystemBetweenTheGrantAndTheDeletionDoesNotGrantAgain) {
+TEST_P(OnlinePanelsTest, AGameKilledByTheSystemBetweenTheGrantAndTheDeletionDoesNotGrantAgain) {
     {
-        Operator op(Database());
+        Operator op(Backend());
         op.Mail(op.Device(kPhone).id, "m1", "coins:75|Thanks for playing");
     }
     const std::string storePath = (dir_ / "settings.sqlite").string();
     const int status = InChildProcess([&] {
         auto disk = SqliteSettingsStore::Open(storePath);
         if (!disk) return;
-        OnlineGame phone(dir_, *disk.value());
+        OnlineGame phone(Backend(), *disk.value());
         phone.game.Tap("BtnInbox");
         auto* inbox = PanelOf<InboxPanel>(phone.game, "InboxPanel");
         if (!phone.WaitFor([&] { return inbox->shownIds().size() == 1; })) return;
@@ -328,14 +328,14 @@ TEST_F(OnlinePanelsTest, AGameKilledByTheSystemBetweenTheGrantAndTheDeletionDoes
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the game ended with status " << status;
 
     {
-        Operator op(Database());
+        Operator op(Backend());
         EXPECT_TRUE(op.Mailbox(op.Device(kPhone)).contains("m1")) << "the deletion was not sent";
     }
     auto disk = SqliteSettingsStore::Open(storePath);
     ASSERT_TRUE(disk) << disk.error();
     SettingsStore& store = *disk.value();
     EXPECT_EQ(store.GetInt("Hint"), 375) << "the coins were on disk before the kill";
-    OnlineGame again(dir_, store);
+    OnlineGame again(Backend(), store);
     GameScenario& g = again.game;
     g.Tap("BtnInbox");
     auto* inbox = PanelOf<InboxPanel>(g, "InboxPanel");
@@ -345,6 +345,9 @@ TEST_F(OnlinePanelsTest, AGameKilledByTheSystemBetweenTheGrantAndTheDeletionDoes
     EXPECT_EQ(inbox->messageText->text, "Thanks for playing");
     ASSERT_TRUE(again.WaitFor([] { return MyKilnManager::Instance->listMail->empty(); }));
 }
+
+INSTANTIATE_TEST_SUITE_P(Transports, OnlinePanelsTest, ::testing::Values(TransportKind::Embedded, TransportKind::Http),
+                         TransportName);
 
 }  // namespace
 }  // namespace tabby::testing
