@@ -82,6 +82,23 @@ TEST_P(LoginScenario, AStoredSocialLoginSendsTheDisplayNameAndAvatarBeforeTheLoa
     EXPECT_EQ(phone.log().Count(LogLevel::Error), 0u);
 }
 
+TEST_P(LoginScenario, ARefusedRequestIsReportedToTheLogAndTheErrorEvent) {
+    OnlineGame phone(backend, "phone");
+    phone.store().SetInt("IsLoggedOnFacebook", 1);
+    phone.store().SetString("FacebookUserId", "fb-42");
+    phone.store().SetString("FacebookUserName", std::string(65, 'n'));  // longer than a display name may be
+    phone.Start();
+    std::vector<BackendError> raised;
+    MyKilnManager::Instance->KilnError = [&](const BackendError& error) { raised.push_back(error); };
+    ASSERT_TRUE(phone.RunUntil([&] { return !raised.empty(); }));
+    phone.Settle();
+    ASSERT_EQ(raised.size(), 1u);
+    EXPECT_EQ(raised[0].code, "too_large");
+    EXPECT_FALSE(raised[0].message.empty());
+    EXPECT_TRUE(phone.log().Contains("TallyBoard.KilnErrorCallback => " + raised[0].message + "\r\n", LogLevel::Error));
+    EXPECT_EQ(phone.log().Count(LogLevel::Error), 1u);
+}
+
 TEST_P(LoginScenario, TheSocialNameIsFilledInFromTheAccountOnceAndNeverAgain) {
     OnlineGame phone(backend, "phone");
     nlohmann::json login = phone.DeviceLogin();
