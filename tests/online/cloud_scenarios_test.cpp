@@ -2,12 +2,15 @@
 // second device, and every way a restore can refuse.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "common/base64.h"
 #include "common/string_compressor.h"
 #include "flow/ManagerCanvas.h"
 #include "host/runtime.h"
 #include "host/settings_store.h"
 #include "online/CloudManager.h"
+#include "online/MyKilnManager.h"
 #include "online/PlayCloudDataManager.h"
 #include "tests/online/online_game.h"
 
@@ -126,8 +129,17 @@ TEST_P(CloudScenario, ASaveStoresTheCompactDocumentAndASecondDeviceRestoresIt) {
     OnlineGame tablet(backend, "tablet");
     tablet.Start();
     ASSERT_EQ(tablet.store().GetInt("LevelN1"), 0);
+    const MyKilnManager* kiln = MyKilnManager::Instance;
+    const PlayCloudDataManager* cloud = PlayCloudDataManager::Instance;
     tablet.prompt.answers = {SignInTo("tabby-fan", "purr purr purr")};
     ASSERT_TRUE(Restore(tablet, CloudPanel(tablet)));
+    tablet.Settle();
+    // The managers outlived the reload, and the reloaded scene's copies went without acting:
+    // no second device login, and no second sign-in although one is now asked for at start.
+    EXPECT_EQ(MyKilnManager::Instance, kiln);
+    EXPECT_EQ(PlayCloudDataManager::Instance, cloud);
+    EXPECT_EQ(std::count(tablet.sent->paths.begin(), tablet.sent->paths.end(), "/v1/login/device"), 1);
+    EXPECT_EQ(tablet.counted->signIns, 1);
     EXPECT_EQ(tablet.toasts.shown, std::vector<std::string>{"Loaded data success!"});
     EXPECT_EQ(tablet.store().GetInt("LevelN1"), 12);
     EXPECT_EQ(tablet.store().GetInt("Hint"), 450);
