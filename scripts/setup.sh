@@ -9,7 +9,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-quicksand fonts-dejavu-core
-  sqlite3 wrk nginx-light
+  sqlite3 wrk nginx-light jq
   postgresql libpq-dev
   clang libclang-rt-14-dev llvm
   emscripten nodejs opus-tools chromium
