@@ -8,12 +8,20 @@ build_bench() {
   cmake --build build-bench -j "${BUILD_JOBS:-3}" --target "$@" >/dev/null
 }
 
-# The servers (and nginx) get the first half of the cores, wrk the other half.
-cores=$(nproc)
+# The servers (and nginx) get the first half of the cores this script may use (its own
+# affinity, so `taskset -c 2-14 bench/server/run.sh` keeps everything off cores 0 and 1),
+# wrk the other half.
+allowed=()
+IFS=',' read -ra ranges <<<"$(awk '/^Cpus_allowed_list/ {print $2}' /proc/self/status)"
+for r in "${ranges[@]}"; do
+  allowed+=($(seq "${r%-*}" "${r#*-}"))
+done
+cores=${#allowed[@]}
 half=$(( cores / 2 > 0 ? cores / 2 : 1 ))
-server_cpus="0-$(( half - 1 ))"
-wrk_cpus="$half-$(( cores - 1 ))"
-[ "$cores" -gt 1 ] || wrk_cpus=0
+cpu_list() { local IFS=','; echo "$*"; }
+server_cpus=$(cpu_list "${allowed[@]:0:half}")
+wrk_cpus=$(cpu_list "${allowed[@]:half}")
+[ "$cores" -gt 1 ] || wrk_cpus=${allowed[0]}
 wrk_threads=$(( cores - half < 4 ? (cores - half > 0 ? cores - half : 1) : 4 ))
 
 free_port() {  # a loopback port nothing answers on

@@ -138,7 +138,11 @@ void ChangeFeed::Loop() {
                 connection_.Reopen();
                 Subscribe();
             } catch (const StorageError&) {
-                continue;  // the database is still away
+                // The database is still away, or came back for LISTEN but not yet for the
+                // reading again (a database restart ends the pool's connections too): until
+                // both worked the listener still misses changes, so all of it is tried again.
+                connection_.Close();
+                continue;
             }
         }
         // Announcements may have come in with any reply, so they are taken before waiting.

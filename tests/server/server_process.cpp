@@ -41,16 +41,40 @@ const std::string& PostgresUrl() {
     return url;
 }
 
-// Runs fixed test SQL (names we made ourselves) on the cluster's database.
-void RunOnPostgres(const std::string& sql) {
-    PGconn* conn = PQconnectdb(PostgresUrl().c_str());
-    PQsetNoticeProcessor(conn, [](void*, const char*) {}, nullptr);  // "drop cascades to ..."
+// Runs fixed test SQL (names we made ourselves) on an open connection; returns the first
+// column of the first row, or empty.
+std::string RunOn(PGconn* conn, const std::string& sql) {
     PGresult* result = PQexec(conn, sql.c_str());
     bool ok = PQresultStatus(result) == PGRES_COMMAND_OK || PQresultStatus(result) == PGRES_TUPLES_OK;
+    std::string value = ok && PQntuples(result) > 0 ? PQgetvalue(result, 0, 0) : "";
     std::string message = PQerrorMessage(conn);
     PQclear(result);
-    PQfinish(conn);
     if (!ok) throw std::runtime_error("PostgreSQL: " + message);
+    return value;
+}
+
+PGconn* Connect(const std::string& url) {
+    PGconn* conn = PQconnectdb(url.c_str());
+    if (PQstatus(conn) != CONNECTION_OK) {
+        std::string message = PQerrorMessage(conn);
+        PQfinish(conn);
+        throw std::runtime_error("PostgreSQL: " + message);
+    }
+    PQsetNoticeProcessor(conn, [](void*, const char*) {}, nullptr);  // "drop cascades to ..."
+    return conn;
+}
+
+// Runs fixed test SQL on the cluster's database.
+std::string RunOnPostgres(const std::string& sql) {
+    PGconn* conn = Connect(PostgresUrl());
+    try {
+        std::string value = RunOn(conn, sql);
+        PQfinish(conn);
+        return value;
+    } catch (...) {
+        PQfinish(conn);
+        throw;
+    }
 }
 
 // Skips every test when the PostgreSQL run was asked for but no cluster could be started.
@@ -81,12 +105,27 @@ std::string BaseUrl(int port) { return "http://127.0.0.1:" + std::to_string(port
 
 bool ServerProcess::OnPostgres() { return !PostgresUrl().empty(); }
 
-void ServerProcess::DropDatabaseConnections(bool listening) {
+void ServerProcess::DropDatabaseConnections(Connections which) {
     // Each server's connections carry its schema as their application name; its one
     // listening connection is the one whose statement was LISTEN.
-    RunOnPostgres("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE application_name = '" + schema_ +
-                  "' AND (query LIKE 'LISTEN %') = " + (listening ? "true" : "false"));
+    std::string sql =
+        "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE application_name = '" + schema_ + "'";
+    if (which != Connections::kAll) {
+        sql += std::string(" AND (query LIKE 'LISTEN %') = ") + (which == Connections::kListening ? "true" : "false");
+    }
+    RunOnPostgres(sql);
 }
+
+int ServerProcess::PoolConnections() const {
+    return std::stoi(RunOnPostgres("SELECT count(*) FROM pg_stat_activity WHERE application_name = '" + schema_ +
+                                   "' AND query NOT LIKE 'LISTEN %'"));
+}
+
+DatabaseSession::DatabaseSession(const ServerProcess& server) : conn_(Connect(server.database())) {}
+
+DatabaseSession::~DatabaseSession() { PQfinish(conn_); }
+
+std::string DatabaseSession::Run(const std::string& sql) { return RunOn(conn_, sql); }
 
 void ServerProcess::ForceSchemaVersion(int version) {
     if (OnPostgres()) {

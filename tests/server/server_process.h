@@ -14,6 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
+struct pg_conn;
+
 namespace tabby::server::testing {
 
 inline constexpr const char* kOperatorKey = "5f0c9e2a7b41d8e63a9f1c0b57e2d48a6c3b9f10e7d2a5c84b6e1f3a09d7c25e";
@@ -56,9 +58,12 @@ public:
     static bool OnPostgres();
     // What --database says.
     const std::string& database() const { return database_; }
-    // PostgreSQL: ends the listening connections, or all the others, of every server on
-    // this one's database, as a lost network would.
-    void DropDatabaseConnections(bool listening);
+    // PostgreSQL: ends some connections of every server on this one's database, as a lost
+    // network would: the listening ones, the pools', or all (a database restart).
+    enum class Connections { kListening, kPool, kAll };
+    void DropDatabaseConnections(Connections which);
+    // PostgreSQL: how many pool connections the servers on this one's database hold open.
+    int PoolConnections() const;
     // Marks the stored schema as written by another build (the server must be stopped).
     void ForceSchemaVersion(int version);
     std::filesystem::path access_log() const { return dir_ / "access.log"; }
@@ -77,6 +82,23 @@ private:
     pid_t pid_ = -1;
     int port_ = 0;
     int exit_status_ = -1;
+};
+
+// PostgreSQL: a connection of the test's own to a server's database (its schema, and its
+// application name, so DropDatabaseConnections(kAll) ends it too), to hold row locks while
+// the server waits on them and to look at what the server is doing.
+class DatabaseSession {
+public:
+    explicit DatabaseSession(const ServerProcess& server);
+    DatabaseSession(const DatabaseSession&) = delete;
+    DatabaseSession& operator=(const DatabaseSession&) = delete;
+    ~DatabaseSession();
+
+    // Runs fixed test SQL; returns the first column of the first row, or empty.
+    std::string Run(const std::string& sql);
+
+private:
+    pg_conn* conn_ = nullptr;
 };
 
 class Client {

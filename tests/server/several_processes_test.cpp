@@ -239,7 +239,7 @@ TEST_F(SeveralProcessesTest, ChangesMadeWhileTheChannelWasLostAreReadAgainOnItsR
     ASSERT_EQ(through_a.Post("/v1/statistics/update", {{"name", "Default"}, {"value", 10}}, first).status, 200);
     ASSERT_TRUE(through_b.Post("/v1/user-data/get", {}, second).body["data"].empty());
     // Both processes' channels go; the changes made meanwhile are announced to no one.
-    a->DropDatabaseConnections(true);
+    a->DropDatabaseConnections(ServerProcess::Connections::kListening);
     ASSERT_EQ(through_a.Post("/v1/statistics/update", {{"name", "Default"}, {"value", 30}}, second).status, 200);
     ASSERT_EQ(through_a.Post("/v1/user-data/set", {{"data", {{"coins", "7"}}}}, second).status, 200);
     EXPECT_TRUE(WithinBound([&] {
@@ -250,16 +250,42 @@ TEST_F(SeveralProcessesTest, ChangesMadeWhileTheChannelWasLostAreReadAgainOnItsR
 
     // A session B knew, ended while B could not hear of it, is refused by B once it can.
     ASSERT_EQ(through_b.Post("/v1/account/get", {}, first).status, 200);
-    a->DropDatabaseConnections(true);
+    a->DropDatabaseConnections(ServerProcess::Connections::kListening);
     ASSERT_EQ(through_a.Post("/v1/logout", {}, first).status, 200);
     EXPECT_TRUE(WithinBound([&] { return through_b.Post("/v1/account/get", {}, first).code() == "unauthorized"; }));
+}
+
+TEST_F(SeveralProcessesTest, AfterADatabaseRestartTheChannelReturnsAndReadsWhatItMissed) {
+    // B on one pool connection: the one that reads the ranking again on the channel's return
+    // is then certainly one the restart ended, and that first read fails.
+    b.reset();
+    b = std::make_unique<ServerProcess>(std::vector<std::string>{"--database-pool", "1"}, true, a.get());
+    Client through_a(a->port());
+    Client through_b(b->port());
+    std::string token = through_a.Login("phone-1");
+    ASSERT_EQ(through_b.Post("/v1/leaderboard/page", {{"statistic", "Default"}, {"max_count", 10}}, token).status, 200);
+
+    a->DropDatabaseConnections(ServerProcess::Connections::kAll);
+    // A's first call finds its connection gone; the score goes in while B is not listening.
+    Reply posted;
+    for (int attempt = 0; attempt < 3 && posted.status != 200; ++attempt) {
+        posted = through_a.Post("/v1/statistics/update", {{"name", "Default"}, {"value", 42}}, token);
+    }
+    ASSERT_EQ(posted.status, 200) << posted.body.dump();
+    // Nothing asks B anything until its channel has had time to come back (it tries every
+    // 200 ms), so the first use of B's ended connection is that return's reading of the table.
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    EXPECT_TRUE(WithinBound([&] {
+        Reply page = through_b.Post("/v1/leaderboard/page", {{"statistic", "Default"}, {"max_count", 10}}, token);
+        return page.body["rows"].size() == 1 && page.body["rows"][0]["value"] == 42;
+    }));
 }
 
 TEST_F(SeveralProcessesTest, ALostDatabaseConnectionFailsOnlyTheCallsThatHadIt) {
     Client through_a(a->port());
     std::string token = through_a.Login("phone-1");
     ASSERT_EQ(through_a.Post("/v1/user-data/set", {{"data", {{"coins", "1"}}}}, token).status, 200);
-    a->DropDatabaseConnections(false);
+    a->DropDatabaseConnections(ServerProcess::Connections::kPool);
     // Each pool connection fails the one call that finds it gone, then is opened again.
     int failed = 0;
     for (int i = 0; i < 40; ++i) {
@@ -274,6 +300,48 @@ TEST_F(SeveralProcessesTest, ALostDatabaseConnectionFailsOnlyTheCallsThatHadIt) 
     Reply last = through_a.Post("/v1/user-data/set", {{"data", {{"coins", "done"}}}}, token);
     ASSERT_EQ(last.status, 200);
     EXPECT_EQ(through_a.Post("/v1/user-data/get", {}, token).body["data"]["coins"]["value"], "done");
+}
+
+TEST_F(SeveralProcessesTest, AWriteWhoseConnectionIsLostMidwayLeavesNoneOfItsRows) {
+    Client through_a(a->port());
+    std::string token = through_a.Login("phone-1");
+    ASSERT_EQ(through_a.Post("/v1/user-data/set", {{"data", {{"b", "old"}}}}, token).status, 200);
+
+    // The call writes "a", then waits for "b", which the test holds locked; its connection
+    // is ended there, with "a" written inside its open transaction.
+    DatabaseSession holder(*a);
+    holder.Run("BEGIN");
+    holder.Run("SELECT value FROM user_data WHERE key = 'b' FOR UPDATE");
+    Reply cut;
+    std::thread writer([&] {
+        cut = Client(a->port()).Post("/v1/user-data/set", {{"data", {{"a", "new"}, {"b", "new"}}}}, token);
+    });
+    DatabaseSession watcher(*a);
+    const std::string waiting =
+        "FROM pg_stat_activity WHERE wait_event_type = 'Lock' AND query LIKE 'INSERT INTO user_data%'";
+    bool waited = WithinBound([&] { return watcher.Run("SELECT count(*) " + waiting) == "1"; });
+    if (waited) watcher.Run("SELECT pg_terminate_backend(pid) " + waiting);
+    writer.join();
+    holder.Run("ROLLBACK");
+    ASSERT_TRUE(waited);
+
+    EXPECT_EQ(cut.code(), "internal") << cut.body.dump();
+    nlohmann::json data = through_a.Post("/v1/user-data/get", {}, token).body["data"];
+    EXPECT_FALSE(data.contains("a")) << data.dump();
+    EXPECT_EQ(data["b"]["value"], "old");
+    EXPECT_EQ(watcher.Run("SELECT count(*) FROM user_data WHERE key = 'a'"), "0");
+    // The connection is opened again for the next call.
+    ASSERT_EQ(through_a.Post("/v1/user-data/set", {{"data", {{"a", "new"}, {"b", "new"}}}}, token).status, 200);
+    EXPECT_EQ(watcher.Run("SELECT count(*) FROM user_data WHERE value = 'new'"), "2");
+}
+
+TEST_F(SeveralProcessesTest, EachProcessHoldsTheConnectionsItsPoolFlagAsksFor) {
+    // Each pool opens all its connections at start (the listening one is not counted).
+    ServerProcess three({"--database-pool", "3"});
+    EXPECT_EQ(three.PoolConnections(), 3);
+    ServerProcess one({"--database-pool", "1"});
+    EXPECT_EQ(one.PoolConnections(), 1);
+    EXPECT_THROW((ServerProcess({"--database-pool", "0"})), std::runtime_error);
 }
 
 TEST_F(SeveralProcessesTest, KillingOneMidBurstLosesNoAnsweredWriteAndTheOtherServesOn) {
