@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Benchmarks tabby-server against a static nginx ceiling, then with 5,000 idle keep-alive
 # connections open beside the busy ones, then checks that leaderboard reads stay flat
-# from 1,000 to 1,000,000 ranked players.
+# from 1,000 to 1,000,000 ranked players and device logins with 1,000,000 stored sessions.
 #   bench/server/run.sh [seconds per run]     (default 10)
 # The server and nginx share the first half of the cores; wrk runs on the other half.
 # The build uses BUILD_JOBS parallel jobs (default 3).
@@ -130,6 +130,17 @@ for players in 1000 1000000; do
     printf '.timer on\nSELECT COUNT(*) FROM statistic_values WHERE statistic = 1 AND value > 50000;\n' | sqlite3 "$db"
   fi
 done
+
+echo
+echo "== device login, $connections connections, with 1,000,000 sessions already stored (logins by 1,000 players spread over them)"
+printf "%-22s %12s %9s %9s\n" scenario "req/s" p50 p99
+db="$work/sessions.db"
+start_server "$db"; stop_server
+sqlite3 "$db" ".parameter set :players 1000000" ".read bench/server/seed.sql" ".read bench/server/seed_sessions.sql"
+start_server "$db"
+read -r lrps lp50 lp99 <<<"$(run_wrk "$port" /v1/login/device '{"title_id":"tabby","device_id":"seed-device-%d"}' "")"
+printf "%-22s %12s %9s %9s\n" device-login "$lrps" "$lp50" "$lp99"
+stop_server
 
 echo
 echo "== in-memory ranking (Google Benchmark)"

@@ -154,22 +154,4 @@ std::vector<uint8_t> Query::Blob(int column) const {
     return out;
 }
 
-Transaction::Transaction(Connection& connection, const char* begin) : connection_(connection) {
-    connection_.Execute(begin);
-}
-
-Transaction::~Transaction() {
-    if (!open_ || !connection_.Healthy()) return;
-    try {
-        connection_.Execute("ROLLBACK");
-    } catch (const StorageError&) {
-        // A connection that cannot roll back is broken; the pool opens it again.
-    }
-}
-
-void Transaction::Commit() {
-    open_ = false;
-    connection_.Execute("COMMIT");
-}
-
 }  // namespace tabby::server::postgres

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "server/storage.h"
+#include "server/transaction.h"
 
 struct pg_conn;
 struct pg_result;
@@ -106,16 +107,6 @@ private:
     std::unordered_map<const char*, std::string> statements_;
 };
 
-// Begins a transaction; rolls it back unless Commit() was reached.
-class Transaction {
-public:
-    Transaction(Connection& connection, const char* begin);
-    ~Transaction();
-    void Commit();
-
-private:
-    Connection& connection_;
-    bool open_ = true;
-};
+using Transaction = server::Transaction<Connection>;
 
 }  // namespace tabby::server::postgres

@@ -3,6 +3,8 @@
 #include <array>
 #include <string>
 
+#include "server/schema_version.h"
+
 namespace tabby::server::postgres {
 
 namespace {
@@ -155,10 +157,7 @@ void Migrate(Connection& connection) {
             connection.Prepare("INSERT INTO schema_version (version) VALUES (0)").Run();
         }
     }
-    if (version > CurrentSchemaVersion()) {
-        throw StorageError("the database has schema version " + std::to_string(version) +
-                           ", newer than this build's " + std::to_string(CurrentSchemaVersion()));
-    }
+    RefuseNewerSchema(version, CurrentSchemaVersion());
     for (; version < CurrentSchemaVersion(); ++version) connection.Execute(kSteps[static_cast<size_t>(version)]);
     connection.Prepare("UPDATE schema_version SET version = $1").Bind(static_cast<int64_t>(version)).Run();
     transaction.Commit();

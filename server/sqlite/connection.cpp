@@ -147,22 +147,4 @@ void Connection::ExecuteScript(const char* sql) {
     }
 }
 
-Transaction::Transaction(Connection& connection, const char* begin) : connection_(connection) {
-    connection_.Execute(begin);
-}
-
-Transaction::~Transaction() {
-    if (!open_) return;
-    try {
-        connection_.Execute("ROLLBACK");
-    } catch (const StorageError&) {
-        // Nothing more can be done here; SQLite rolls back on its own when it cannot.
-    }
-}
-
-void Transaction::Commit() {
-    connection_.Execute("COMMIT");
-    open_ = false;
-}
-
 }  // namespace tabby::server::sqlite

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "server/storage.h"
+#include "server/transaction.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -71,16 +72,6 @@ private:
     std::unordered_map<const char*, sqlite3_stmt*> statements_;
 };
 
-// Commits a transaction begun by its constructor, or rolls it back if the scope ends early.
-class Transaction {
-public:
-    explicit Transaction(Connection& connection, const char* begin = "BEGIN");
-    ~Transaction();
-    void Commit();
-
-private:
-    Connection& connection_;
-    bool open_ = true;
-};
+using Transaction = server::Transaction<Connection>;
 
 }  // namespace tabby::server::sqlite

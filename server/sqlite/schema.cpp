@@ -3,6 +3,8 @@
 #include <array>
 #include <string>
 
+#include "server/schema_version.h"
+
 namespace tabby::server::sqlite {
 
 namespace {
@@ -162,10 +164,7 @@ void Migrate(Connection& connection) {
         // Read the version inside the write lock so two servers starting at once agree.
         Transaction transaction(connection, "BEGIN IMMEDIATE");
         int version = StoredVersion(connection);
-        if (version > CurrentSchemaVersion()) {
-            throw StorageError("the database has schema version " + std::to_string(version) +
-                               ", newer than this build's " + std::to_string(CurrentSchemaVersion()));
-        }
+        RefuseNewerSchema(version, CurrentSchemaVersion());
         if (version == CurrentSchemaVersion()) return;
         connection.ExecuteScript(kSteps[static_cast<size_t>(version)]);
         SetStoredVersion(connection, version + 1);
