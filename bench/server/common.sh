@@ -8,20 +8,19 @@ build_bench() {
   cmake --build build-bench -j "${BUILD_JOBS:-3}" --target "$@" >/dev/null
 }
 
-# The servers (and nginx) get the first half of the cores this script may use (its own
-# affinity, so `taskset -c 2-14 bench/server/run.sh` keeps everything off cores 0 and 1),
-# wrk the other half.
+# The servers (and nginx) get the first half of the cores this script may use, wrk the
+# other half; run it under `taskset -c LIST` to keep it off cores reserved for other work.
 allowed=()
-IFS=',' read -ra ranges <<<"$(awk '/^Cpus_allowed_list/ {print $2}' /proc/self/status)"
-for r in "${ranges[@]}"; do
-  allowed+=($(seq "${r%-*}" "${r#*-}"))
+IFS=',' read -ra cpu_ranges <<<"$(awk '/^Cpus_allowed_list/ {print $2}' /proc/self/status)"
+for range in "${cpu_ranges[@]}"; do
+  first=${range%-*}; last=${range#*-}
+  for ((cpu = first; cpu <= last; ++cpu)); do allowed+=("$cpu"); done
 done
 cores=${#allowed[@]}
 half=$(( cores / 2 > 0 ? cores / 2 : 1 ))
-cpu_list() { local IFS=','; echo "$*"; }
-server_cpus=$(cpu_list "${allowed[@]:0:half}")
-wrk_cpus=$(cpu_list "${allowed[@]:half}")
-[ "$cores" -gt 1 ] || wrk_cpus=${allowed[0]}
+server_cpus=$(IFS=,; echo "${allowed[*]:0:half}")
+wrk_cpus=$(IFS=,; echo "${allowed[*]:half}")
+[ -n "$wrk_cpus" ] || wrk_cpus=$server_cpus
 wrk_threads=$(( cores - half < 4 ? (cores - half > 0 ? cores - half : 1) : 4 ))
 
 free_port() {  # a loopback port nothing answers on

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Benchmarks tabby-server against a static nginx ceiling, then with 5,000 idle keep-alive
 # connections open beside the busy ones, then checks that leaderboard reads stay flat
-# from 1,000 to 1,000,000 ranked players and device logins with 1,000,000 stored sessions.
+# from 1,000 to 1,000,000 ranked players.
 #   bench/server/run.sh [seconds per run]     (default 10)
-# The server and nginx share the first half of the cores; wrk runs on the other half.
+# The server and nginx share the first half of the cores the script may use (run it under
+# `taskset -c LIST` to leave some out); wrk runs on the other half.
 # The build uses BUILD_JOBS parallel jobs (default 3).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -131,6 +132,7 @@ for players in 1000 1000000; do
   fi
 done
 
+# Logins with a large sessions table: what one login costs should not grow with it.
 echo
 echo "== device login, $connections connections, with 1,000,000 sessions already stored (logins by 1,000 players spread over them)"
 printf "%-22s %12s %9s %9s\n" scenario "req/s" p50 p99
