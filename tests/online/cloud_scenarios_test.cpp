@@ -102,6 +102,7 @@ TEST_P(CloudScenario, AfterTheFirstCloudActionEveryStartBeginsWithASignIn) {
 }
 
 TEST_P(CloudScenario, ASaveStoresTheCompactDocumentAndASecondDeviceRestoresIt) {
+    std::string accountId;  // the saved-games player id of the backup account
     {
         OnlineGame phone(backend, "phone");
         phone.Start();
@@ -115,6 +116,8 @@ TEST_P(CloudScenario, ASaveStoresTheCompactDocumentAndASecondDeviceRestoresIt) {
         Result<std::string> text = StringCompressor::DecompressString(std::string(stored.begin(), stored.end()));
         ASSERT_TRUE(text) << text.error();
         EXPECT_EQ(text.value(), kFreshBackup);
+        accountId = phone.counted->PlayerId();
+        EXPECT_FALSE(accountId.empty());
 
         // Progress made later, saved again: signed in already, so no second question.
         phone.store().SetInt("LevelN1", 12);
@@ -144,10 +147,14 @@ TEST_P(CloudScenario, ASaveStoresTheCompactDocumentAndASecondDeviceRestoresIt) {
     EXPECT_EQ(tablet.store().GetInt("LevelN1"), 12);
     EXPECT_EQ(tablet.store().GetInt("Hint"), 450);
     EXPECT_EQ(tablet.game().SolvedCount(1), 12);
-    // The saved-games identity logged the backend in and linked the device to it.
+    // The saved-games identity, the same on both devices, logged the backend in and linked
+    // the device to it.
+    EXPECT_EQ(tablet.counted->PlayerId(), accountId);
     const auto& paths = tablet.sent->paths;
-    EXPECT_NE(std::find(paths.begin(), paths.end(), "/v1/login/custom"), paths.end());
-    EXPECT_NE(std::find(paths.begin(), paths.end(), "/v1/account/link-device"), paths.end());
+    auto serviceLogin = std::find(paths.begin(), paths.end(), "/v1/login/custom");
+    ASSERT_NE(serviceLogin, paths.end());
+    EXPECT_EQ(tablet.sent->bodies[static_cast<size_t>(serviceLogin - paths.begin())]["custom_id"], accountId);
+    EXPECT_NE(std::find(serviceLogin, paths.end(), "/v1/account/link-device"), paths.end());
 }
 
 TEST_P(CloudScenario, AWrongPasswordAnEmptyGameAndADamagedBackupChangeNothing) {
