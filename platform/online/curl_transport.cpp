@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "host/main_thread_queue.h"
@@ -14,10 +15,6 @@ namespace {
 
 CURLM* Multi(void* handle) { return static_cast<CURLM*>(handle); }
 
-size_t Collect(char* data, size_t size, size_t count, void* target) {
-    static_cast<std::string*>(target)->append(data, size * count);
-    return size * count;
-}
 
 // One transfer in the worker: the easy handle and what it owns until it finishes.
 struct Running {
@@ -25,6 +22,7 @@ struct Running {
     curl_slist* headers = nullptr;
     std::string body;      // the request body, which curl reads in place
     std::string received;  // the answer's body
+    bool tooLarge = false; // the answer went past kMostAnswerBytes and was cut off
     char error[CURL_ERROR_SIZE] = {};
     std::function<void(ApiAnswer)> done;
 
@@ -33,6 +31,20 @@ struct Running {
         curl_easy_cleanup(easy);
     }
 };
+
+// Answers past this are refused rather than held in memory: no backend answer or flag
+// picture comes near it.
+constexpr size_t kMostAnswerBytes = 8 * 1024 * 1024;
+
+size_t Collect(char* data, size_t size, size_t count, void* target) {
+    auto* run = static_cast<Running*>(target);
+    if (run->received.size() + size * count > kMostAnswerBytes) {
+        run->tooLarge = true;
+        return 0;  // ends the transfer with a write error
+    }
+    run->received.append(data, size * count);
+    return size * count;
+}
 
 }  // namespace
 
@@ -109,7 +121,7 @@ void CurlTransport::Work() {
             curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(timeouts_.total.count()));
             curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
             curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, Collect);
-            curl_easy_setopt(easy, CURLOPT_WRITEDATA, &run->received);
+            curl_easy_setopt(easy, CURLOPT_WRITEDATA, run.get());
             curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, run->error);
             if (transfer.post) {
                 run->headers = curl_slist_append(run->headers, "Content-Type: application/json");
@@ -142,6 +154,8 @@ void CurlTransport::Work() {
                 curl_easy_getinfo(run->easy, CURLINFO_RESPONSE_CODE, &status);
                 answer.status = status == 0 ? 200 : static_cast<int>(status);  // file:// has no status
                 answer.body = std::move(run->received);
+            } else if (run->tooLarge) {
+                answer.failure = "the answer is larger than " + std::to_string(kMostAnswerBytes / (1024 * 1024)) + " MiB";
             } else {
                 answer.timedOut = result == CURLE_OPERATION_TIMEDOUT;
                 answer.failure = run->error[0] != '\0' ? run->error : curl_easy_strerror(result);

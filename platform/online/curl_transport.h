@@ -1,7 +1,8 @@
 #pragma once
 // HTTP with libcurl on one worker thread: backend calls to a tabby-server (http or https) and
-// downloads of any URL (http, https or file). Every transfer has a connect and a total timeout; a timeout is an answer
-// like any other. Answers are queued to the main thread.
+// downloads of any URL (http, https or file). Every transfer has a connect and a total
+// timeout, and an answer size limit; a timeout or an oversized answer is an answer like any
+// other, with its failure said. Answers are queued to the main thread.
 
 #include <chrono>
 #include <deque>
