@@ -136,7 +136,11 @@ TEST_P(DataScenario, AnUnreadableUsedCodeListKeepsRedemptionsClosedUntilALaterLo
             phone.Call("/v1/user-data/set", {{"data", {{"KilnDataGiftCode", c.stored}}}}, session);
             if (c.readFails) phone.sent->failing = {"/v1/user-data/get"};
             phone.Start();
-            ASSERT_TRUE(phone.RunUntil([] { return Kiln().giftCodeData.has_value(); })) << c.what;
+            // Until the login's read of the list has answered, one way or the other.
+            ASSERT_TRUE(phone.RunUntil([&] {
+                return Kiln().giftCodeData.has_value() && (phone.log().Contains("Got user data:") ||
+                                                           phone.log().Contains("Got error retrieving user data:"));
+            })) << c.what;
             phone.Settle();
             EXPECT_FALSE(Kiln().kilnListKeyGiftCode.has_value()) << c.what;
             Redemption r;
@@ -148,7 +152,8 @@ TEST_P(DataScenario, AnUnreadableUsedCodeListKeepsRedemptionsClosedUntilALaterLo
         }
         OnlineGame again(backend, device);
         again.Start();
-        ASSERT_TRUE(again.RunUntil([] { return Kiln().giftCodeData.has_value() && Kiln().isLoadedListMail; })) << c.what;
+        ASSERT_TRUE(again.RunUntil([&] { return Kiln().giftCodeData.has_value() && again.log().Contains("Got user data:"); }))
+            << c.what;
         again.Settle();
         Redemption later;
         Redeem(again, "NEW", later);

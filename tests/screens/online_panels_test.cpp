@@ -199,7 +199,10 @@ TEST_P(OnlinePanelsTest, AGiftCodeIsTypedAndGrantsItsCoinsOnce) {
     }
     OnlineGame phone(Backend());
     GameScenario& g = phone.game;
-    ASSERT_TRUE(phone.WaitFor([] { return MyKilnManager::Instance->kilnListKeyGiftCode.has_value(); }));
+    // Both loads of the login are in (their answers may come in either order).
+    ASSERT_TRUE(phone.WaitFor([] {
+        return MyKilnManager::Instance->kilnListKeyGiftCode.has_value() && MyKilnManager::Instance->giftCodeData.has_value();
+    }));
     g.Tap("BtnInbox");
     g.Tap("BtnGiftCode");
     auto* gift = PanelOf<GiftCodePanel>(g, "GiftCodePanel");
@@ -270,7 +273,7 @@ TEST_P(OnlinePanelsTest, OpeningAMessageGrantsItsCoinsAndDeletesItOnBothSides) {
     EXPECT_FALSE(left.contains("m2"));
 }
 
-TEST_P(OnlinePanelsTest, AGameKilledBeforeTheDeletionDoesNotGrantTheMessageAgain) {
+TEST_P(OnlinePanelsTest, ADeletionThatNeverArrivedDoesNotGrantAgainAndADoneOneIsForgotten) {
     {
         Operator op(Backend());
         op.Mail(op.Device(kPhone).id, "m1", "coins:75|Thanks for playing");
@@ -282,7 +285,7 @@ TEST_P(OnlinePanelsTest, AGameKilledBeforeTheDeletionDoesNotGrantTheMessageAgain
         g.Tap("BtnInbox");
         auto* inbox = PanelOf<InboxPanel>(g, "InboxPanel");
         ASSERT_TRUE(phone.WaitFor([&] { return inbox->shownIds().size() == 1; }));
-        phone.online->Stop();  // the game dies: the deletion never reaches the backend
+        phone.online->Stop();  // the deletion never reaches the backend
         const int flushes = g.store.flushCount();
         g.Tap("Mail0");
         EXPECT_EQ(g.Coins(), 375);
