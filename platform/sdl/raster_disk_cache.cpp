@@ -10,6 +10,24 @@ namespace tabby {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// SDL reads and writes a bitmap a row at a time; through the C library's default buffer
+// that is a system call or two per row, which costs more than the bytes (a full-screen
+// raster has 1,920 rows). Through `buffer` the file moves in a few large calls.
+SDL_RWops* OpenBuffered(const std::string& file, const char* mode, std::vector<char>& buffer) {
+    constexpr std::size_t kBufferBytes = 1u << 20;
+    std::FILE* f = std::fopen(file.c_str(), mode);
+    if (f == nullptr) return nullptr;
+    buffer.resize(kBufferBytes);
+    std::setvbuf(f, buffer.data(), _IOFBF, buffer.size());
+    SDL_RWops* rw = SDL_RWFromFP(f, SDL_TRUE);
+    if (rw == nullptr) std::fclose(f);
+    return rw;
+}
+
+}  // namespace
+
 RasterDiskCache::RasterDiskCache(std::string folder, DebugLog& log, std::uintmax_t budgetBytes)
     : folder_(std::move(folder)), log_(log), budget_(budgetBytes) {}
 
@@ -33,7 +51,9 @@ SurfaceHandle RasterDiskCache::Load(std::uint64_t hash, PixelSize size) const {
     const std::string file = FileFor(hash, size);
     std::error_code ec;
     if (!fs::is_regular_file(file, ec)) return nullptr;
-    SurfaceHandle raster(SDL_LoadBMP(file.c_str()));
+    SDL_RWops* in = OpenBuffered(file, "rb", buffer_);
+    if (in == nullptr) return nullptr;
+    SurfaceHandle raster(SDL_LoadBMP_RW(in, 1));
     if (!raster || raster->w > size.width || raster->h > size.height || !raster->format->Amask) return nullptr;
     fs::last_write_time(file, fs::file_time_type::clock::now(), ec);  // recently used
     ++hits_;
@@ -46,7 +66,11 @@ void RasterDiskCache::Store(std::uint64_t hash, PixelSize size, SDL_Surface* ras
     fs::create_directories(folder_, ec);
     const std::string file = FileFor(hash, size);
     const std::string partial = file + ".part";
-    if (ec || SDL_SaveBMP(raster, partial.c_str()) != 0) {
+    // Buffered bytes reach the file only when it closes, so a failed close fails the store.
+    SDL_RWops* out = ec ? nullptr : OpenBuffered(partial, "wb", buffer_);
+    bool saved = out != nullptr && SDL_SaveBMP_RW(raster, out, 0) == 0;
+    if (out != nullptr && SDL_RWclose(out) != 0) saved = false;
+    if (!saved) {
         log_.LogWarning("Sprite rasters are not kept between runs: cannot write to " + folder_);
         broken_ = true;
         fs::remove(partial, ec);

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/debug_log.h"
 #include "platform/sdl/raster_settler.h"
@@ -43,6 +44,7 @@ private:
     std::uintmax_t budget_;
     bool broken_ = false;  // the folder cannot be written: said once, then left alone
     mutable int hits_ = 0;
+    mutable std::vector<char> buffer_;  // the file buffer, made once and reused by every read and write
 };
 
 }  // namespace tabby

@@ -100,6 +100,22 @@ TEST_F(RasterDiskCacheTest, AFolderThatCannotBeWrittenIsReportedOnce) {
     EXPECT_FALSE(cache.Load(1, {64, 64}));
 }
 
+TEST_F(RasterDiskCacheTest, AWriteToAFullDiskStoresNothing) {
+    // The partial file leads to a full disk. A raster this small fits the write buffer, so no
+    // write fails at once: the failure shows only once the buffer goes out to the file.
+    RasterDiskCache cache(dir_.string(), log_);
+    fs::create_directories(dir_);
+    cache.Store(1, {64, 64}, Raster(1).get());
+    const fs::path stored = *fs::directory_iterator(dir_);
+    fs::remove(stored);
+    fs::create_symlink("/dev/full", stored.string() + ".part");
+    cache.Store(1, {64, 64}, Raster(1).get());
+    EXPECT_EQ(log_.Count(LogLevel::Warning), 1u);
+    EXPECT_EQ(Files(), 0u);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(stored.string() + ".part")));
+    EXPECT_FALSE(cache.Load(1, {64, 64}));
+}
+
 class SpritesAcrossRuns : public test::DesktopTest {};
 
 TEST_F(SpritesAcrossRuns, ABigSpriteIsRasterisedOnceAndReadBackNextRun) {
