@@ -1,6 +1,8 @@
 #pragma once
-// A value or an error message, for operations on outside input that can fail.
+// A value or an error message, for operations that can fail; Result<void> for those that
+// give nothing back.
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <variant>
@@ -27,6 +29,21 @@ public:
 
 private:
     std::variant<T, Error> state_;
+};
+
+// Success or an error message. It has no conversion to bool, unlike the valued form, so a
+// check reads which way it goes: `if (!saved.ok())`.
+template <>
+class Result<void> {
+public:
+    Result() = default;
+    Result(Error error) : error_(std::move(error)) {}
+
+    bool ok() const { return !error_.has_value(); }
+    const std::string& error() const { return error_->message; }
+
+private:
+    std::optional<Error> error_;
 };
 
 }  // namespace tabby

@@ -77,8 +77,8 @@ void Runtime::RunRender() {
     if (capturePath_.empty()) return;
     if (renderer_ == nullptr) {
         log_.LogError("Screenshot " + capturePath_ + " was not written: screen capture is unavailable without a renderer");
-    } else if (auto error = renderer_->CaptureScreenshot(capturePath_)) {
-        log_.LogError("Screenshot " + capturePath_ + " was not written: " + error->message);
+    } else if (Result<void> written = renderer_->CaptureScreenshot(capturePath_); !written.ok()) {
+        log_.LogError("Screenshot " + capturePath_ + " was not written: " + written.error());
     }
     capturePath_.clear();
 }

@@ -15,7 +15,7 @@ public:
     virtual ~Renderer() = default;
     virtual void Render(const Runtime& runtime) = 0;
     // Writes the frame just rendered to a PNG file.
-    virtual std::optional<Error> CaptureScreenshot(const std::string& path) = 0;
+    virtual Result<void> CaptureScreenshot(const std::string& path) = 0;
 };
 
 }  // namespace tabby

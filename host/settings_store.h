@@ -25,7 +25,7 @@ public:
     virtual void DeleteKey(std::string_view key) = 0;
     virtual void DeleteAll() = 0;
     // Commits every write so far; on failure the writes stay pending for the next Flush.
-    virtual std::optional<Error> Flush() = 0;
+    virtual Result<void> Flush() = 0;
 };
 
 }  // namespace tabby

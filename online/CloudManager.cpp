@@ -70,8 +70,9 @@ void CloudManager::ApplyBackup(bool success, const std::string& text) {
         Toast("Not Have data!");
         return;
     }
-    if (auto error = ApplyBackupWrites(runtime().services().Get<SettingsStore>(), content.value().writes)) {
-        runtime().log().LogWarning("Settings not saved: " + error->message);
+    SettingsStore& store = runtime().services().Get<SettingsStore>();
+    if (Result<void> applied = ApplyBackupWrites(store, content.value().writes); !applied.ok()) {
+        runtime().log().LogWarning("Settings not saved: " + applied.error());
     }
     Toast("Loaded data success!");
     runtime().scenes().LoadSceneAsync(kPlayScene);

@@ -36,7 +36,9 @@ bool MyKilnManager::Flag(std::string_view key) const { return store().GetInt(key
 void MyKilnManager::SetFlag(std::string_view key, bool value, bool flush) {
     store().SetInt(key, value ? 1 : 0);
     if (!flush) return;
-    if (auto error = store().Flush()) runtime().log().LogWarning("Settings not saved: " + error->message);
+    if (Result<void> saved = store().Flush(); !saved.ok()) {
+        runtime().log().LogWarning("Settings not saved: " + saved.error());
+    }
 }
 
 bool MyKilnManager::IsLoggedOnFacebook() const { return Flag("IsLoggedOnFacebook"); }

@@ -33,7 +33,9 @@ bool PlayCloudDataManager::IsLoginService() const {
 void PlayCloudDataManager::SetIsLoginService(bool value) {
     SettingsStore& store = runtime().services().Get<SettingsStore>();
     store.SetInt("IsLoginService", value ? 1 : 0);
-    if (auto error = store.Flush()) runtime().log().LogWarning("Settings not saved: " + error->message);
+    if (Result<void> saved = store.Flush(); !saved.ok()) {
+        runtime().log().LogWarning("Settings not saved: " + saved.error());
+    }
 }
 
 void PlayCloudDataManager::ShowLoginError() {

@@ -93,7 +93,7 @@ Result<BackupContent> ReadBackupDocument(std::string_view text) {
     return content;
 }
 
-std::optional<Error> ApplyBackupWrites(SettingsStore& store, const std::vector<BackupWrite>& writes) {
+Result<void> ApplyBackupWrites(SettingsStore& store, const std::vector<BackupWrite>& writes) {
     for (const BackupWrite& write : writes) {
         if (const int* number = std::get_if<int>(&write.value)) {
             store.SetInt(write.key, *number);

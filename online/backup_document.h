@@ -31,6 +31,6 @@ struct BackupContent {
 Result<BackupContent> ReadBackupDocument(std::string_view text);
 
 // Writes every entry, then flushes, so a restore survives a kill right after it.
-std::optional<Error> ApplyBackupWrites(SettingsStore& store, const std::vector<BackupWrite>& writes);
+Result<void> ApplyBackupWrites(SettingsStore& store, const std::vector<BackupWrite>& writes);
 
 }  // namespace tabby

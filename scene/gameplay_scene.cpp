@@ -23,8 +23,8 @@ void RegisterGamePlayScene(Runtime& runtime, GamePlaySceneOptions options) {
     });
 }
 
-std::optional<Error> RegisterGamePlayScene(Runtime& runtime, const std::string& assetsDirectory, ServiceLinks links,
-                                          ScreenSettings screens, OnlineSettings online) {
+Result<void> RegisterGamePlayScene(Runtime& runtime, const std::string& assetsDirectory, ServiceLinks links,
+                                  ScreenSettings screens, OnlineSettings online) {
     Result<std::vector<LevelData>> levels = LoadLevelSet(assetsDirectory);
     if (!levels) {
         Error error{"The levels were refused: " + levels.error()};
@@ -34,7 +34,7 @@ std::optional<Error> RegisterGamePlayScene(Runtime& runtime, const std::string& 
     GamePlaySceneOptions options{std::move(levels).value(), std::move(links), screens};
     options.online = std::move(online);
     RegisterGamePlayScene(runtime, std::move(options));
-    return std::nullopt;
+    return {};
 }
 
 }  // namespace tabby

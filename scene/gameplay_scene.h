@@ -38,7 +38,7 @@ void RegisterGamePlayScene(Runtime& runtime, GamePlaySceneOptions options);
 // Reads the level set from the assets folder and registers "GamePlay" with it. A faulty level
 // file refuses the whole set, so no level is ever built half-way: the error names the level
 // and the fault, is written to the log, and the scene is not registered.
-std::optional<Error> RegisterGamePlayScene(Runtime& runtime, const std::string& assetsDirectory, ServiceLinks links,
-                                          ScreenSettings screens = {}, OnlineSettings online = {});
+Result<void> RegisterGamePlayScene(Runtime& runtime, const std::string& assetsDirectory, ServiceLinks links,
+                                  ScreenSettings screens = {}, OnlineSettings online = {});
 
 }  // namespace tabby

@@ -68,7 +68,9 @@ int main() {
     static Game game;  // the page keeps running after main returns
     tabby::Runtime& runtime = game.runtime;
     runtime.log().SetEcho(true);
-    if (auto error = game.store.Load()) runtime.log().LogError("Settings: " + error->message);
+    if (tabby::Result<void> loaded = game.store.Load(); !loaded.ok()) {
+        runtime.log().LogError("Settings: " + loaded.error());
+    }
 
     tabby::Services& services = runtime.services();
     services.Provide<tabby::SettingsStore>(&game.store);
@@ -90,8 +92,9 @@ int main() {
     tabby::RegisterLoadingScene(runtime);
     tabby::OnlineSettings online;
     online.isAutoLoginDevice = true;
-    if (auto error = tabby::RegisterGamePlayScene(runtime, kAssets, tabby::ServiceLinks{}, {}, online)) {
-        runtime.log().LogError(error->message);
+    tabby::Result<void> registered = tabby::RegisterGamePlayScene(runtime, kAssets, tabby::ServiceLinks{}, {}, online);
+    if (!registered.ok()) {
+        runtime.log().LogError(registered.error());
         return 1;
     }
     runtime.scenes().LoadScene(tabby::kLoadingScene);

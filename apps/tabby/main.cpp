@@ -83,7 +83,9 @@ tabby::Result<std::unique_ptr<Game>> StartGame(const Flags& flags) {
     services.Provide<tabby::RandomSource>(&game->random);
     services.Provide<tabby::RemoteSettings>(&game->remote);
     if (std::filesystem::exists(game->remote.path())) {
-        if (auto error = game->remote.Reload()) runtime.log().LogWarning("Remote settings not read: " + error->message);
+        if (tabby::Result<void> read = game->remote.Reload(); !read.ok()) {
+            runtime.log().LogWarning("Remote settings not read: " + read.error());
+        }
     }
     tabby::LocalServicesOptions local;
     local.dataDir = folder.value();
@@ -99,8 +101,10 @@ tabby::Result<std::unique_ptr<Game>> StartGame(const Flags& flags) {
     tabby::RegisterLoadingScene(runtime);
     tabby::OnlineSettings onlineSettings;
     onlineSettings.isAutoLoginDevice = true;
-    if (auto error = tabby::RegisterGamePlayScene(runtime, flags.assetsDir, tabby::ServiceLinks{}, {}, onlineSettings)) {
-        return *error;
+    tabby::Result<void> registered =
+        tabby::RegisterGamePlayScene(runtime, flags.assetsDir, tabby::ServiceLinks{}, {}, onlineSettings);
+    if (!registered.ok()) {
+        return tabby::Error{registered.error()};
     }
 
     tabby::SdlPlatformOptions options;
@@ -123,14 +127,14 @@ int RunHeadless(tabby::SdlPlatform& platform, const Flags& flags) {
     if (!flags.script.empty()) {
         auto script = tabby::LoadScript(flags.script);
         if (!script) return Fail(script.error());
-        if (auto error = player.Run(script.value())) return Fail(error->message);
+        if (tabby::Result<void> ran = player.Run(script.value()); !ran.ok()) return Fail(ran.error());
     }
     player.Frames(flags.frames - 1);
     if (flags.screenshot.empty()) {
         player.Frames(1);
         return 0;
     }
-    if (auto error = player.Screenshot(flags.screenshot)) return Fail(error->message);
+    if (tabby::Result<void> shot = player.Screenshot(flags.screenshot); !shot.ok()) return Fail(shot.error());
     return 0;
 }
 
@@ -170,6 +174,6 @@ int main(int argc, char** argv) {
     } else {
         g.platform->RunUntilQuit();
     }
-    if (auto error = g.store->Flush()) return Fail("settings not saved: " + error->message);
+    if (tabby::Result<void> saved = g.store->Flush(); !saved.ok()) return Fail("settings not saved: " + saved.error());
     return status;
 }

@@ -99,8 +99,8 @@ struct HeadlessGame {
         platform = StartHeadless(*runtime, state, rasterCache);
         if (!platform) return;
         RegisterLoadingScene(*runtime);
-        if (auto error = RegisterGamePlayScene(*runtime, TABBY_ASSETS_DIR, ServiceLinks{})) {
-            state.SkipWithError(error->message.c_str());
+        if (Result<void> registered = RegisterGamePlayScene(*runtime, TABBY_ASSETS_DIR, ServiceLinks{}); !registered.ok()) {
+            state.SkipWithError(registered.error().c_str());
             platform.reset();
         }
     }

@@ -17,15 +17,15 @@ void FileAnalyticsSink::RecordEvent(std::string_view name) {
     const std::string line = record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     std::FILE* file = std::fopen(path_.c_str(), "ab");
     if (file == nullptr) {
-        lastError_ = Error{"cannot open " + path_ + ": " + std::strerror(errno)};
+        lastResult_ = Error{"cannot open " + path_ + ": " + std::strerror(errno)};
         return;
     }
     const bool written = std::fwrite(line.data(), 1, line.size(), file) == line.size();
     const bool closed = std::fclose(file) == 0;
     if (!written || !closed) {
-        lastError_ = Error{"cannot write " + path_};
+        lastResult_ = Error{"cannot write " + path_};
     } else {
-        lastError_.reset();
+        lastResult_ = {};
     }
 }
 

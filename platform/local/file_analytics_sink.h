@@ -22,14 +22,14 @@ public:
 
     const std::vector<std::string>& events() const { return events_; }
     const std::string& path() const { return path_; }
-    // The last write that failed; a later event tries the file again.
-    const std::optional<Error>& lastError() const { return lastError_; }
+    // How the last write went; a failed one is tried again with the next event.
+    const Result<void>& lastResult() const { return lastResult_; }
 
 private:
     std::string path_;
     const WallClock& clock_;
     std::vector<std::string> events_;
-    std::optional<Error> lastError_;
+    Result<void> lastResult_;
 };
 
 }  // namespace tabby

@@ -20,11 +20,11 @@ void SystemLinkOpener::OpenUrl(std::string_view url) {
     pid_t pid = 0;
     const int error = posix_spawnp(&pid, program_.c_str(), nullptr, nullptr, argv, environ);
     if (error != 0) {
-        lastError_ = Error{"cannot start " + program_ + ": " + std::strerror(error)};
+        lastResult_ = Error{"cannot start " + program_ + ": " + std::strerror(error)};
         if (fallback_) fallback_(url);
         return;
     }
-    lastError_.reset();
+    lastResult_ = {};
     running_.push_back(pid);
 }
 

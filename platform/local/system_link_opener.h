@@ -25,8 +25,8 @@ public:
     // Told the address of a link the opener program could not be started for.
     void SetFallback(std::function<void(std::string_view url)> fallback) { fallback_ = std::move(fallback); }
 
-    // The last start that failed.
-    const std::optional<Error>& lastError() const { return lastError_; }
+    // How the last start of the opener went.
+    const Result<void>& lastResult() const { return lastResult_; }
     // Waits for every started program (tests, shutdown).
     void WaitForAll();
 
@@ -35,7 +35,7 @@ private:
 
     std::string program_;
     std::vector<pid_t> running_;
-    std::optional<Error> lastError_;
+    Result<void> lastResult_;
     std::function<void(std::string_view)> fallback_;
 };
 

@@ -15,12 +15,12 @@ float LocalRemoteSettings::GetFloat(std::string_view key, float defaultValue) co
     return it == values_.end() ? defaultValue : it->second;
 }
 
-std::optional<Error> LocalRemoteSettings::Reload() {
+Result<void> LocalRemoteSettings::Reload() {
     std::error_code ec;
     if (!std::filesystem::exists(path_, ec)) {
         values_.clear();
         NotifyUpdated();
-        return std::nullopt;
+        return {};
     }
     auto size = std::filesystem::file_size(path_, ec);
     if (ec) return Error{"remote settings " + path_ + ": " + ec.message()};
@@ -35,7 +35,7 @@ std::optional<Error> LocalRemoteSettings::Reload() {
     if (!parsed) return Error{"remote settings " + path_ + ": " + parsed.error()};
     values_ = std::move(parsed).value();
     NotifyUpdated();
-    return std::nullopt;
+    return {};
 }
 
 Result<std::map<std::string, float, std::less<>>> ParseRemoteSettings(const std::string& text) {

@@ -23,7 +23,7 @@ public:
 
     // Reads the file again and tells the listeners. On an error nothing changes and nobody
     // is told.
-    std::optional<Error> Reload();
+    Result<void> Reload();
 
     const std::string& path() const { return path_; }
 

@@ -10,6 +10,6 @@
 namespace tabby {
 
 // `pixels` holds width * height RGBA pixels, rows top to bottom, bytes in R, G, B, A order.
-std::optional<Error> WritePng(const std::string& path, int width, int height, const std::uint8_t* pixels);
+Result<void> WritePng(const std::string& path, int width, int height, const std::uint8_t* pixels);
 
 }  // namespace tabby

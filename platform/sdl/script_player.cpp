@@ -147,7 +147,7 @@ void ScriptPlayer::PressKey(SDL_Scancode key) {
     Frames(1);
 }
 
-std::optional<Error> ScriptPlayer::Type(std::string_view text) {
+Result<void> ScriptPlayer::Type(std::string_view text) {
     if (platform_.runtime().input().textFocus() == nullptr) return Error{"no text field has the keyboard (tap one first)"};
     SDL_Event e{};
     e.type = SDL_TEXTINPUT;
@@ -162,25 +162,25 @@ std::optional<Error> ScriptPlayer::Type(std::string_view text) {
         text.remove_prefix(n);
     }
     Frames(1);
-    return std::nullopt;
+    return {};
 }
 
-std::optional<Error> ScriptPlayer::Screenshot(const std::string& path) {
+Result<void> ScriptPlayer::Screenshot(const std::string& path) {
     namespace fs = std::filesystem;
     std::error_code ec;
     fs::remove(path, ec);  // so a capture that failed cannot pass for one that worked
     platform_.runtime().CaptureScreenshot(path);
     Frames(1);
     if (!fs::is_regular_file(path)) return Error{"the screenshot " + path + " was not written (see the log)"};
-    return std::nullopt;
+    return {};
 }
 
-std::optional<Error> ScriptPlayer::Execute(const ScriptCommand& c) {
+Result<void> ScriptPlayer::Execute(const ScriptCommand& c) {
     using Kind = ScriptCommand::Kind;
     switch (c.kind) {
-        case Kind::Wait: Seconds(c.number); return std::nullopt;
-        case Kind::Frames: Frames(static_cast<int>(c.number)); return std::nullopt;
-        case Kind::Back: PressKey(SDL_SCANCODE_ESCAPE); return std::nullopt;
+        case Kind::Wait: Seconds(c.number); break;
+        case Kind::Frames: Frames(static_cast<int>(c.number)); break;
+        case Kind::Back: PressKey(SDL_SCANCODE_ESCAPE); break;
         case Kind::Type: return Type(c.words[0]);
         case Kind::Screenshot: return Screenshot(c.words[0]);
         case Kind::Tap:
@@ -196,17 +196,19 @@ std::optional<Error> ScriptPlayer::Execute(const ScriptCommand& c) {
             } else {
                 Drag(points_);
             }
-            return std::nullopt;
+            break;
         }
     }
-    return std::nullopt;
+    return {};
 }
 
-std::optional<Error> ScriptPlayer::Run(const Script& script) {
+Result<void> ScriptPlayer::Run(const Script& script) {
     for (const ScriptCommand& c : script) {
-        if (auto error = Execute(c)) return Error{"script line " + std::to_string(c.line) + ": " + error->message};
+        if (Result<void> done = Execute(c); !done.ok()) {
+            return Error{"script line " + std::to_string(c.line) + ": " + done.error()};
+        }
     }
-    return std::nullopt;
+    return {};
 }
 
 }  // namespace tabby

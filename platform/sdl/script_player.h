@@ -19,8 +19,8 @@ public:
 
     // Runs every command in order; stops at the first that fails (a target not found, a
     // screenshot not written), with its line number.
-    std::optional<Error> Run(const Script& script);
-    std::optional<Error> Execute(const ScriptCommand& command);
+    Result<void> Run(const Script& script);
+    Result<void> Execute(const ScriptCommand& command);
 
     void Frames(int count);
     void Seconds(double seconds);
@@ -29,8 +29,8 @@ public:
     void Drag(const std::vector<Vec2>& screens);
     void PressKey(SDL_Scancode key);
     // Text as the input method hands it over, then one frame; fails when no field has the keyboard.
-    std::optional<Error> Type(std::string_view text);
-    std::optional<Error> Screenshot(const std::string& path);
+    Result<void> Type(std::string_view text);
+    Result<void> Screenshot(const std::string& path);
 
     // The screen pixel of a target: a UI element's centre, an object's world position, or a point.
     Result<Vec2> Locate(std::string_view target) const;

@@ -179,7 +179,7 @@ bool SdlRenderer::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& h
     return SDL_RenderReadPixels(renderer_, &screen, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4) == 0;
 }
 
-std::optional<Error> SdlRenderer::CaptureScreenshot(const std::string& path) {
+Result<void> SdlRenderer::CaptureScreenshot(const std::string& path) {
     int w = 0, h = 0;
     if (!ReadPixels(capture_, w, h)) return Error{std::string("cannot read the frame back: ") + SDL_GetError()};
     return WritePng(path, w, h, capture_.data());

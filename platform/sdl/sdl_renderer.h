@@ -47,7 +47,7 @@ public:
     const Letterbox& letterbox() const { return box_; }
 
     void Render(const Runtime& runtime) override;
-    std::optional<Error> CaptureScreenshot(const std::string& path) override;
+    Result<void> CaptureScreenshot(const std::string& path) override;
     // The whole drawable area as RGBA rows, top to bottom.
     bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height);
 

@@ -48,9 +48,9 @@ void MemorySettingsStore::DeleteKey(std::string_view key) {
 
 void MemorySettingsStore::DeleteAll() { values_.clear(); }
 
-std::optional<Error> MemorySettingsStore::Flush() {
+Result<void> MemorySettingsStore::Flush() {
     ++flushes_;
-    return std::nullopt;
+    return {};
 }
 
 }  // namespace tabby

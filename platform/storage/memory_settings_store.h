@@ -22,7 +22,7 @@ public:
     bool HasKey(std::string_view key) const override;
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
-    std::optional<Error> Flush() override;
+    Result<void> Flush() override;
 
     int flushCount() const { return flushes_; }
     const std::map<std::string, Value, std::less<>>& values() const { return values_; }

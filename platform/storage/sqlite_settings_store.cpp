@@ -43,11 +43,11 @@ Result<std::unique_ptr<SqliteSettingsStore>> SqliteSettingsStore::Open(const std
         return Error{"settings store " + path + " cannot be written (read-only); it was left as it is"};
     }
     sqlite3_busy_timeout(db, 2000);
-    if (auto error = store->Load()) return *error;
+    if (Result<void> loaded = store->Load(); !loaded.ok()) return Error{loaded.error()};
     return store;
 }
 
-std::optional<Error> SqliteSettingsStore::Load() {
+Result<void> SqliteSettingsStore::Load() {
     const std::string left = "; it was left as it is";
     {
         // Reading the file's pages catches a file that is not a database, or a damaged one,
@@ -84,11 +84,11 @@ std::optional<Error> SqliteSettingsStore::Load() {
         }
     }
     if (step != SQLITE_DONE) return Error{"settings store " + path_ + " cannot be read (" + Message(db_) + ")" + left};
-    return std::nullopt;
+    return {};
 }
 
 SqliteSettingsStore::~SqliteSettingsStore() {
-    if (auto error = Flush()) std::fprintf(stderr, "%s\n", error->message.c_str());
+    if (Result<void> flushed = Flush(); !flushed.ok()) std::fprintf(stderr, "%s\n", flushed.error().c_str());
     sqlite3_close(db_);
 }
 
@@ -118,9 +118,9 @@ void SqliteSettingsStore::DeleteAll() {
     clearAll_ = true;
 }
 
-std::optional<Error> SqliteSettingsStore::Flush() {
+Result<void> SqliteSettingsStore::Flush() {
     ++flushes_;
-    if (dirty_.empty() && !clearAll_) return std::nullopt;
+    if (dirty_.empty() && !clearAll_) return {};
     auto fail = [&](const char* what) {
         Error error{"settings store " + path_ + ": " + what + " (" + Message(db_) + "); the changes are kept for the next save"};
         Exec(db_, "ROLLBACK");
@@ -156,7 +156,7 @@ std::optional<Error> SqliteSettingsStore::Flush() {
     if (!Exec(db_, "COMMIT")) return fail("cannot commit");
     dirty_.clear();
     clearAll_ = false;
-    return std::nullopt;
+    return {};
 }
 
 }  // namespace tabby

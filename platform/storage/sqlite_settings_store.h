@@ -26,13 +26,13 @@ public:
     void SetString(std::string_view key, std::string_view value) override;
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
-    std::optional<Error> Flush() override;
+    Result<void> Flush() override;
 
     const std::string& path() const { return path_; }
 
 private:
     SqliteSettingsStore(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
-    std::optional<Error> Load();
+    Result<void> Load();
 
     sqlite3* db_;
     std::string path_;

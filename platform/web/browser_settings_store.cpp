@@ -33,23 +33,23 @@ std::string SettingsDocument(const MemorySettingsStore& store) {
     return nlohmann::json{{"ints", ints}, {"floats", floats}, {"strings", strings}}.dump();
 }
 
-std::optional<Error> ParseSettingsDocument(const std::string& text, MemorySettingsStore& store) {
+Result<void> ParseSettingsDocument(const std::string& text, MemorySettingsStore& store) {
     const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) return Error{"the stored settings are not a JSON object"};
     // Every member is checked before the first value is taken, so a bad one changes nothing.
     for (const char* part : {"ints", "floats", "strings"}) {
         if (doc.contains(part) && !doc[part].is_object()) return Error{std::string("\"") + part + "\" is not an object"};
     }
-    const auto each = [&doc](const char* part, auto check) -> std::optional<Error> {
-        if (!doc.contains(part)) return std::nullopt;
+    const auto each = [&doc](const char* part, auto check) -> Result<void> {
+        if (!doc.contains(part)) return {};
         for (const auto& [key, value] : doc[part].items()) {
             if (!check(value)) return Error{"the stored setting \"" + key + "\" has the wrong type"};
         }
-        return std::nullopt;
+        return {};
     };
-    if (auto e = each("ints", [](const nlohmann::json& v) { return v.is_number_integer(); })) return e;
-    if (auto e = each("floats", [](const nlohmann::json& v) { return v.is_number(); })) return e;
-    if (auto e = each("strings", [](const nlohmann::json& v) { return v.is_string(); })) return e;
+    if (Result<void> r = each("ints", [](const nlohmann::json& v) { return v.is_number_integer(); }); !r.ok()) return r;
+    if (Result<void> r = each("floats", [](const nlohmann::json& v) { return v.is_number(); }); !r.ok()) return r;
+    if (Result<void> r = each("strings", [](const nlohmann::json& v) { return v.is_string(); }); !r.ok()) return r;
     if (doc.contains("ints")) {
         for (const auto& [key, value] : doc["ints"].items()) store.SetInt(key, value.get<int>());
     }
@@ -59,23 +59,23 @@ std::optional<Error> ParseSettingsDocument(const std::string& text, MemorySettin
     if (doc.contains("strings")) {
         for (const auto& [key, value] : doc["strings"].items()) store.SetString(key, value.get<std::string>());
     }
-    return std::nullopt;
+    return {};
 }
 
-std::optional<Error> BrowserSettingsStore::Load() {
+Result<void> BrowserSettingsStore::Load() {
     const std::optional<std::string> text = BrowserStorageLoad(kKey);
-    if (!text) return std::nullopt;  // a first visit
-    if (auto error = ParseSettingsDocument(*text, *this)) {
+    if (!text) return {};  // a first visit
+    if (Result<void> parsed = ParseSettingsDocument(*text, *this); !parsed.ok()) {
         BrowserStorageSave(kSetAsideKey, *text);
-        return Error{error->message + "; kept under " + kSetAsideKey + " and started afresh"};
+        return Error{parsed.error() + "; kept under " + kSetAsideKey + " and started afresh"};
     }
-    return std::nullopt;
+    return {};
 }
 
-std::optional<Error> BrowserSettingsStore::Flush() {
+Result<void> BrowserSettingsStore::Flush() {
     MemorySettingsStore::Flush();
     if (!BrowserStorageSave(kKey, SettingsDocument(*this))) return Error{"the browser refused to store the settings"};
-    return std::nullopt;
+    return {};
 }
 
 }  // namespace tabby

@@ -13,8 +13,8 @@ namespace tabby {
 class BrowserSettingsStore : public MemorySettingsStore {
 public:
     // Reads the stored document; an error says why it was set aside (the store is empty then).
-    std::optional<Error> Load();
-    std::optional<Error> Flush() override;
+    Result<void> Load();
+    Result<void> Flush() override;
 
     static constexpr const char* kKey = "tabby.settings";
     static constexpr const char* kSetAsideKey = "tabby.settings.unreadable";
@@ -22,7 +22,7 @@ public:
 
 // The stored document, and back; Parse leaves `store` alone when the text is not one.
 std::string SettingsDocument(const MemorySettingsStore& store);
-std::optional<Error> ParseSettingsDocument(const std::string& text, MemorySettingsStore& store);
+Result<void> ParseSettingsDocument(const std::string& text, MemorySettingsStore& store);
 
 // localStorage through the page; false when the browser refused the write.
 bool BrowserStorageSave(const std::string& key, const std::string& value);

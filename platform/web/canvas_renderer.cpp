@@ -64,7 +64,7 @@ void CanvasRenderer::Render(const Runtime& runtime) {
     tabby_end_frame();
 }
 
-std::optional<Error> CanvasRenderer::CaptureScreenshot(const std::string&) {
+Result<void> CanvasRenderer::CaptureScreenshot(const std::string&) {
     return Error{"the web build takes screenshots through the browser"};
 }
 

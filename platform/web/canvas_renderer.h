@@ -25,7 +25,7 @@ public:
 
     void SetLetterbox(const Letterbox& box) { box_ = box; }
     void Render(const Runtime& runtime) override;
-    std::optional<Error> CaptureScreenshot(const std::string& path) override;
+    Result<void> CaptureScreenshot(const std::string& path) override;
 
 private:
     void DrawSprite(const SpriteRenderer& sprite) override;

@@ -50,8 +50,8 @@ void RegisterToolsScene(Runtime& runtime, ToolsSceneOptions options) {
     runtime.scenes().Register(kToolsScene, [options = std::move(options)](Runtime& rt) { BuildToolsScene(rt, options); });
 }
 
-std::optional<Error> RegisterToolsScene(Runtime& runtime, const std::string& assetsDirectory,
-                                        ToolsSceneOptions options) {
+Result<void> RegisterToolsScene(Runtime& runtime, const std::string& assetsDirectory,
+                                ToolsSceneOptions options) {
     Result<std::vector<LevelData>> levels = LoadLevelSet(assetsDirectory);
     if (!levels) {
         Error error{"The levels were refused: " + levels.error()};
@@ -60,7 +60,7 @@ std::optional<Error> RegisterToolsScene(Runtime& runtime, const std::string& ass
     }
     options.levels = std::move(levels).value();
     RegisterToolsScene(runtime, std::move(options));
-    return std::nullopt;
+    return {};
 }
 
 }  // namespace tabby

@@ -50,7 +50,7 @@ void RegisterToolsScene(Runtime& runtime, ToolsSceneOptions options);
 // Reads the level set from the assets folder into `options.levels` and registers "Tools".
 // A faulty level file refuses the set: the error names the level and the fault, and the
 // scene is not registered.
-std::optional<Error> RegisterToolsScene(Runtime& runtime, const std::string& assetsDirectory,
-                                        ToolsSceneOptions options);
+Result<void> RegisterToolsScene(Runtime& runtime, const std::string& assetsDirectory,
+                                ToolsSceneOptions options);
 
 }  // namespace tabby

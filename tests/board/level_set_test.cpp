@@ -18,7 +18,7 @@ const std::string kAssets = TABBY_ASSETS_DIR;
 class LevelSetTest : public BoardTest {};
 
 TEST_F(LevelSetTest, EveryCommittedLevelIsWonBySlidingItsHint) {
-    ASSERT_FALSE(RegisterGamePlayScene(runtime, kAssets, ServiceLinks{}));
+    ASSERT_TRUE(RegisterGamePlayScene(runtime, kAssets, ServiceLinks{}).ok());
     runtime.scenes().LoadScene(kGamePlayScene);
     RunFrames(2);
     // The play screen in place of the start screen, whose buttons would take touches on the board.
@@ -80,10 +80,10 @@ protected:
 TEST_P(FaultyLevelTest, IsRefusedWithTheLevelAndTheFaultAndNoSceneIsRegistered) {
     const Fault& fault = GetParam();
     Spoil(17, fault.find, fault.replace);
-    const std::optional<Error> error = RegisterGamePlayScene(runtime, dir_.string(), ServiceLinks{});
-    ASSERT_TRUE(error);
-    EXPECT_NE(error->message.find("level 17"), std::string::npos) << error->message;
-    EXPECT_NE(error->message.find(fault.message), std::string::npos) << error->message;
+    const Result<void> registered = RegisterGamePlayScene(runtime, dir_.string(), ServiceLinks{});
+    ASSERT_FALSE(registered.ok());
+    EXPECT_NE(registered.error().find("level 17"), std::string::npos) << registered.error();
+    EXPECT_NE(registered.error().find(fault.message), std::string::npos) << registered.error();
     EXPECT_TRUE(runtime.log().ContainsPart("level 17", LogLevel::Error));
     EXPECT_FALSE(runtime.scenes().IsRegistered(kGamePlayScene));
 }

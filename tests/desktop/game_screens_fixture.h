@@ -76,7 +76,7 @@ protected:
 
         ProvideMoreServices();
         RegisterLoadingScene(runtime_);
-        ASSERT_FALSE(RegisterGamePlayScene(runtime_, options.assetsDir, ServiceLinks{}).has_value());
+        ASSERT_TRUE(RegisterGamePlayScene(runtime_, options.assetsDir, ServiceLinks{}).ok());
         runtime_.scenes().LoadScene(kLoadingScene);
         for (int i = 0; i < 600 && !Started(); ++i) player_->Frames(1);
         ASSERT_TRUE(Started()) << "the start screen did not come up";

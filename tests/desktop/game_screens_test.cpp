@@ -131,7 +131,7 @@ TEST_F(GameScreens, PausePanelWritesItsButtonsWordsInColoursThatStandOut) {
 TEST_F(GameScreens, AScriptedGameWinsLevelOneWithMouseEventsAndGoesOnToLevelTwo) {
     auto start = ParseScript("tap BtnPlayNow\nwait 3\n");
     ASSERT_TRUE(start.ok()) << start.error();
-    ASSERT_FALSE(player_->Run(start.value()).has_value());
+    ASSERT_TRUE(player_->Run(start.value()).ok());
     ASSERT_EQ(Manager::Instance->chooseLevel, 1);
     // The solution as a drag over world points, then the win, then next.
     std::string drag = "drag";
@@ -141,7 +141,7 @@ TEST_F(GameScreens, AScriptedGameWinsLevelOneWithMouseEventsAndGoesOnToLevelTwo)
     }
     auto rest = ParseScript(drag + "\nwait 4\ntap BtnNext\nwait 3\n");
     ASSERT_TRUE(rest.ok()) << rest.error();
-    ASSERT_FALSE(player_->Run(rest.value()).has_value());
+    ASSERT_TRUE(player_->Run(rest.value()).ok());
     EXPECT_EQ(store_.GetInt("LevelN1"), 1) << "level 1 is solved";
     EXPECT_EQ(Manager::Instance->chooseLevel, 2);
     EXPECT_EQ(Find("TextLevelName")->GetComponent<Text>()->text, "Exercise 2");

@@ -206,7 +206,7 @@ TEST_F(InputTest, ScriptTapsAButtonByName) {
     auto script = ParseScript("tap PlayButton\nwait 0.1\n");
     ASSERT_TRUE(script.ok()) << script.error();
     ScriptPlayer player(*platform_);
-    EXPECT_FALSE(player.Run(script.value()).has_value());
+    EXPECT_TRUE(player.Run(script.value()).ok());
     EXPECT_EQ(clicks, 1);
 }
 
@@ -259,14 +259,14 @@ TEST_F(InputTest, AScriptTypesIntoTheTappedFieldAndBackspaceErases) {
 
     ScriptPlayer player(*platform_);
     const auto refused = player.Type("early");
-    ASSERT_TRUE(refused.has_value());
-    EXPECT_NE(refused->message.find("no text field has the keyboard"), std::string::npos);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_NE(refused.error().find("no text field has the keyboard"), std::string::npos);
 
     // Longer than one SDL text event and with two-byte letters across the split point.
     const std::string name = "Zo\xC3\xAB Lee\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9 ok";
     auto script = ParseScript("tap NameField\ntype \"" + name + "\"\n");
     ASSERT_TRUE(script.ok()) << script.error();
-    EXPECT_FALSE(player.Run(script.value()).has_value());
+    EXPECT_TRUE(player.Run(script.value()).ok());
     EXPECT_TRUE(SDL_IsTextInputActive());
     EXPECT_EQ(field->text(), name);
 

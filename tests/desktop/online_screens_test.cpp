@@ -86,7 +86,7 @@ TEST_F(OnlineScreens, AnEmptyFieldShowsABlinkingCaretAndAPasswordOnlyStars) {
 
     auto script = ParseScript("type amy\ntap PasswordField\ntype \"my secret\"\nwait 0.6\n");
     ASSERT_TRUE(script.ok());
-    ASSERT_FALSE(player_->Run(script.value()).has_value());
+    ASSERT_TRUE(player_->Run(script.value()).ok());
     Capture();
     EXPECT_GT(TextInk("NameField/Value"), 0.02) << "the name is written";
     EXPECT_FALSE(Find("NameField")->GetComponent<TextField>()->placeholder->activeSelf());
@@ -122,7 +122,7 @@ TEST_F(OnlineScreens, TheInboxShowsItsMessageAndTheGiftPanelTheTypedCode) {
     Tap("BtnGiftCode", 0.2);
     auto script = ParseScript("type HELLO\nwait 0.6\n");  // the caret off: only the code is drawn
     ASSERT_TRUE(script.ok());
-    ASSERT_FALSE(player_->Run(script.value()).has_value());
+    ASSERT_TRUE(player_->Run(script.value()).ok());
     Capture();
     EXPECT_GT(TextInk("CodeField/Value"), 0.03) << "the typed code is written in the field";
     EXPECT_GT(ShareNearInElement("BtnRedeem", kCoral, 0.15f), 0.4) << "the redeem button";

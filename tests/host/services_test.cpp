@@ -88,7 +88,7 @@ TEST_F(ServicesTest, ScreenCaptureGoesToTheRendererAfterItsFrameAndFailuresAreLo
     public:
         std::vector<std::string> calls;
         void Render(const Runtime&) override { calls.push_back("render"); }
-        std::optional<Error> CaptureScreenshot(const std::string& path) override {
+        Result<void> CaptureScreenshot(const std::string& path) override {
             calls.push_back("capture " + path);
             return Error{"disk full"};
         }
@@ -124,7 +124,7 @@ TEST_F(ServicesTest, ServicesAreFoundByTheirInterface) {
         bool HasKey(std::string_view) const override { return false; }
         void DeleteKey(std::string_view) override {}
         void DeleteAll() override {}
-        std::optional<Error> Flush() override { return std::nullopt; }
+        Result<void> Flush() override { return {}; }
     } store;
     EXPECT_EQ(runtime.services().Find<SettingsStore>(), nullptr);
     runtime.services().Provide<SettingsStore>(&store);

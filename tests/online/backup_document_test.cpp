@@ -77,7 +77,7 @@ TEST(BackupDocument, ApplyingWritesEveryTypeAndFlushes) {
     Result<BackupContent> content = ReadBackupDocument(R"({"Int_LevelN1":12,"Str_Name":"Tabby","Flo_Speed":0.25})");
     ASSERT_TRUE(content);
     int flushes = store.flushCount();
-    EXPECT_FALSE(ApplyBackupWrites(store, content.value().writes));
+    EXPECT_TRUE(ApplyBackupWrites(store, content.value().writes).ok());
     EXPECT_EQ(store.flushCount(), flushes + 1);
     EXPECT_EQ(store.GetInt("LevelN1"), 12);
     EXPECT_EQ(store.GetString("Name"), "Tabby");

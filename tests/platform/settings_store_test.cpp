@@ -69,7 +69,7 @@ void ExpectTypedValues(Make make) {
     store->DeleteAll();
     EXPECT_FALSE(store->HasKey("timeReward"));
     EXPECT_FALSE(store->HasKey("FacebookUserName"));
-    EXPECT_FALSE(store->Flush().has_value());
+    EXPECT_TRUE(store->Flush().ok());
 }
 
 TEST(MemorySettingsStore, KeepsTypedValuesByKey) {
@@ -86,7 +86,7 @@ TEST_F(StoreFile, AFlushedValueSurvivesClosingAndReopening) {
         store->SetInt("LevelN1", 12);
         store->SetFloat("timeReward", 45.25f);
         store->SetString("GameCenterPlayerId", "G:1");
-        ASSERT_FALSE(store->Flush().has_value());
+        ASSERT_TRUE(store->Flush().ok());
     }
     auto again = OpenOk();
     EXPECT_EQ(again->GetInt("LevelN1", 0), 12);

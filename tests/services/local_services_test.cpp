@@ -54,7 +54,7 @@ TEST(FileAnalyticsSinkTest, AppendsOneJsonLinePerEventAndKeepsThemInMemory) {
         clock.AdvanceSeconds(1);
         sink.RecordEvent("3_BtnRating");
         EXPECT_EQ(sink.events(), (std::vector<std::string>{"3_PlayLevel_12", "3_BtnRating"}));
-        EXPECT_FALSE(sink.lastError());
+        EXPECT_TRUE(sink.lastResult().ok());
     }
     FileAnalyticsSink again(file.string(), clock);
     again.RecordEvent("quote \" and \xff");  // odd text still makes valid JSON
@@ -73,11 +73,11 @@ TEST(FileAnalyticsSinkTest, AFileThatCannotBeWrittenIsReportedAndRetried) {
     const fs::path folder = dir.path() / "later";
     FileAnalyticsSink sink((folder / "analytics.jsonl").string(), clock);
     sink.RecordEvent("a");
-    ASSERT_TRUE(sink.lastError());
-    EXPECT_NE(sink.lastError()->message.find("analytics.jsonl"), std::string::npos);
+    ASSERT_FALSE(sink.lastResult().ok());
+    EXPECT_NE(sink.lastResult().error().find("analytics.jsonl"), std::string::npos);
     fs::create_directory(folder);
     sink.RecordEvent("b");
-    EXPECT_FALSE(sink.lastError());
+    EXPECT_TRUE(sink.lastResult().ok());
     EXPECT_EQ(Lines(folder / "analytics.jsonl").size(), 1u);
     EXPECT_EQ(sink.events().size(), 2u);
 }
@@ -200,7 +200,7 @@ TEST(SystemLinkOpenerTest, HandsTheAddressOverAsOneArgumentWithoutAShell) {
     SystemLinkOpener opener(script.string());
     const std::string url = "https://example.org/more?a=1&b=2;touch " + (dir.path() / "pwned").string();
     opener.OpenUrl(url);
-    EXPECT_FALSE(opener.lastError());
+    EXPECT_TRUE(opener.lastResult().ok());
     opener.WaitForAll();
     std::ifstream in(out);
     std::stringstream got;
@@ -215,8 +215,8 @@ TEST(SystemLinkOpenerTest, AMissingOpenerIsReportedAndTheLinkGoesToTheFallback) 
     opener.SetFallback([&](std::string_view url) { fellBack = url; });
     opener.OpenUrl("https://example.org");
     EXPECT_EQ(fellBack, "https://example.org");
-    ASSERT_TRUE(opener.lastError());
-    EXPECT_NE(opener.lastError()->message.find("/nonexistent/opener"), std::string::npos);
+    ASSERT_FALSE(opener.lastResult().ok());
+    EXPECT_NE(opener.lastResult().error().find("/nonexistent/opener"), std::string::npos);
 }
 
 }  // namespace

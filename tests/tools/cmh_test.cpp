@@ -29,9 +29,9 @@ public:
     std::int64_t frame = 0;
 
     void Render(const Runtime& runtime) override { frame = runtime.time().frameCount(); }
-    std::optional<Error> CaptureScreenshot(const std::string& path) override {
+    Result<void> CaptureScreenshot(const std::string& path) override {
         shots.push_back({frame, path});
-        return std::nullopt;
+        return {};
     }
 };
 

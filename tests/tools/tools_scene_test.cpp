@@ -193,10 +193,10 @@ TEST(ToolsScene, TheScreenshotKeyUsesItsFolder) {
 
 TEST(ToolsScene, RegistersOnlyWithASoundLevelSet) {
     Runtime runtime;
-    EXPECT_TRUE(RegisterToolsScene(runtime, "/nonexistent/assets", {}).has_value());
+    EXPECT_FALSE(RegisterToolsScene(runtime, "/nonexistent/assets", {}).ok());
     EXPECT_FALSE(runtime.scenes().IsRegistered(kToolsScene));
     EXPECT_TRUE(runtime.log().ContainsPart("The levels were refused", LogLevel::Error));
-    EXPECT_FALSE(RegisterToolsScene(runtime, TABBY_ASSETS_DIR, {}).has_value());
+    EXPECT_TRUE(RegisterToolsScene(runtime, TABBY_ASSETS_DIR, {}).ok());
     EXPECT_TRUE(runtime.scenes().IsRegistered(kToolsScene));
 }
 

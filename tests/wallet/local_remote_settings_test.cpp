@@ -29,7 +29,7 @@ TEST_F(LocalRemoteSettingsTest, MissingFileGivesDefaultsAndStillNotifies) {
     LocalRemoteSettings settings(path_);
     int updates = 0;
     settings.AddUpdateListener([&] { ++updates; });
-    EXPECT_FALSE(settings.Reload().has_value());
+    EXPECT_TRUE(settings.Reload().ok());
     EXPECT_EQ(settings.GetFloat("timeReward", 90), 90);
     EXPECT_EQ(updates, 1);
 }
@@ -39,7 +39,7 @@ TEST_F(LocalRemoteSettingsTest, ReadsNumbersAndTellsListenersAfterTheyAreReadabl
     LocalRemoteSettings settings(path_);
     float seen = -1;
     settings.AddUpdateListener([&] { seen = settings.GetFloat("timeReward", 90); });
-    ASSERT_FALSE(settings.Reload().has_value());
+    ASSERT_TRUE(settings.Reload().ok());
     EXPECT_EQ(seen, 120);
     EXPECT_EQ(settings.GetFloat("other", 7), 0.5f);
     EXPECT_EQ(settings.GetFloat("absent", 7), 7);
@@ -48,7 +48,7 @@ TEST_F(LocalRemoteSettingsTest, ReadsNumbersAndTellsListenersAfterTheyAreReadabl
 TEST_F(LocalRemoteSettingsTest, UnusableFileIsReportedAndKeepsTheEarlierValues) {
     Write(R"({"timeReward": 30})");
     LocalRemoteSettings settings(path_);
-    ASSERT_FALSE(settings.Reload().has_value());
+    ASSERT_TRUE(settings.Reload().ok());
     int updates = 0;
     settings.AddUpdateListener([&] { ++updates; });
 
@@ -61,9 +61,9 @@ TEST_F(LocalRemoteSettingsTest, UnusableFileIsReportedAndKeepsTheEarlierValues) 
     };
     for (const auto& text : bad) {
         Write(text);
-        auto error = settings.Reload();
-        ASSERT_TRUE(error.has_value()) << text.substr(0, 40);
-        EXPECT_NE(error->message.find(path_), std::string::npos) << error->message;
+        auto reloaded = settings.Reload();
+        ASSERT_FALSE(reloaded.ok()) << text.substr(0, 40);
+        EXPECT_NE(reloaded.error().find(path_), std::string::npos) << reloaded.error();
         EXPECT_EQ(settings.GetFloat("timeReward", 90), 30);
     }
     EXPECT_EQ(updates, 0);
@@ -72,9 +72,9 @@ TEST_F(LocalRemoteSettingsTest, UnusableFileIsReportedAndKeepsTheEarlierValues) 
 TEST_F(LocalRemoteSettingsTest, DeletedFileFallsBackToDefaults) {
     Write(R"({"timeReward": 30})");
     LocalRemoteSettings settings(path_);
-    ASSERT_FALSE(settings.Reload().has_value());
+    ASSERT_TRUE(settings.Reload().ok());
     std::filesystem::remove(path_);
-    ASSERT_FALSE(settings.Reload().has_value());
+    ASSERT_TRUE(settings.Reload().ok());
     EXPECT_EQ(settings.GetFloat("timeReward", 90), 90);
 }
 
