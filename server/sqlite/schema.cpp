@@ -11,7 +11,7 @@ namespace {
 
 // Step n brings a database from version n to n + 1. Steps are never edited once shipped;
 // a change to the layout is a new step at the end.
-constexpr std::array<const char*, 6> kSteps = {
+constexpr std::array<const char*, 7> kSteps = {
     R"sql(
 CREATE TABLE players (
   key INTEGER PRIMARY KEY,
@@ -141,6 +141,13 @@ CREATE INDEX friends_by_friend ON friends(friend);
     // Accounts the operator disabled: when, or NULL.
     R"sql(
 ALTER TABLE players ADD COLUMN disabled_at INTEGER;
+)sql",
+    // No index of sessions by player: it put one random page into every login's commit,
+    // which brought the WAL copy-back into every few commits and kept the login p99 above
+    // 10 ms. Ending all of a player's sessions (revoke, disable, delete) reads the whole
+    // table instead, on the rare calls that do it.
+    R"sql(
+DROP INDEX sessions_by_player;
 )sql",
 };
 
