@@ -54,7 +54,7 @@ SurfaceHandle RasterDiskCache::Load(std::uint64_t hash, PixelSize size) const {
     SDL_RWops* in = OpenBuffered(file, "rb", buffer_);
     if (in == nullptr) return nullptr;
     SurfaceHandle raster(SDL_LoadBMP_RW(in, 1));
-    if (!raster || raster->w > size.width || raster->h > size.height || !raster->format->Amask) return nullptr;
+    if (!raster || raster->w > size.width + 1 || raster->h > size.height + 1 || !raster->format->Amask) return nullptr;
     fs::last_write_time(file, fs::file_time_type::clock::now(), ec);  // recently used
     ++hits_;
     return raster;

@@ -28,8 +28,9 @@ public:
 
     static std::uint64_t HashOf(std::string_view bytes);
 
-    // The raster made before for these bytes at `size` (IMG_LoadSizedSVG fits the image
-    // inside the size, so the raster may be smaller), or null.
+    // The raster made before for these bytes at `size`, or null. IMG_LoadSizedSVG fits the
+    // image inside the size and rounds its sides up, so the raster may be smaller, or a pixel
+    // larger.
     SurfaceHandle Load(std::uint64_t hash, PixelSize size) const;
     void Store(std::uint64_t hash, PixelSize size, SDL_Surface* raster);
 

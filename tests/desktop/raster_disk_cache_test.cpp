@@ -61,6 +61,20 @@ TEST_F(RasterDiskCacheTest, ReadsBackWhatItStoredForTheSameBytesAndSize) {
     EXPECT_EQ(cache.hits(), 1);
 }
 
+TEST_F(RasterDiskCacheTest, AnImageFittedToASizeReadsBackThoughItsSidesWereRoundedUp) {
+    // The SVG loader fits 64 x 32 into 63 x 32 as 64 x 33 or so; the next run asks the same.
+    RasterDiskCache cache(dir_.string(), log_);
+    const struct {
+        PixelSize size;
+        bool hit;
+    } cases[] = {{{64, 32}, true}, {{63, 31}, true}, {{62, 32}, false}, {{64, 30}, false}};
+    for (const auto& c : cases) {
+        const auto hash = RasterDiskCache::HashOf("<svg/>" + std::to_string(c.size.width) + "x" + std::to_string(c.size.height));
+        cache.Store(hash, c.size, Raster(90).get());
+        EXPECT_EQ(static_cast<bool>(cache.Load(hash, c.size)), c.hit) << c.size.width << " x " << c.size.height;
+    }
+}
+
 TEST_F(RasterDiskCacheTest, AFileThatIsNotTheImageIsAMiss) {
     RasterDiskCache cache(dir_.string(), log_);
     const auto hash = RasterDiskCache::HashOf("x");
