@@ -4,6 +4,7 @@
 
 #include "board/BoardFraming.h"
 #include "board/Hint.h"
+#include "board/PathFeedback.h"
 #include "board/cell_visual.h"
 #include "host/authored_lookup.h"
 #include "common/hint_string.h"
@@ -39,6 +40,7 @@ void Manager::OnFirstActive() {
     for (float* channel : {&g1, &g2, &g3, &b1, &b2, &b3, &y1, &y2, &y3, &a, &a1}) *channel /= 255.0f;
     ShowSkin(runtime().services().Get<RandomSource>().Range(0, 3));
     GetListBtn();
+    feedback_ = gameObject()->GetComponent<PathFeedback>();
 }
 
 void Manager::OnUpdate() { MoveCat(); }
@@ -77,6 +79,7 @@ void Manager::NextLevel() {
 }
 
 void Manager::PostLevelStart() {
+    if (feedback_ != nullptr) feedback_->Clear();  // nothing of the last level plays on
     if (auto* framing = gameObject()->GetComponent<BoardFraming>()) framing->FrameLiveLevel();
     ManagerCanvas& canvas = ManagerCanvas::Instance.Required("ManagerCanvas");
     canvas.SetTextGamePlay(chooseLevel);
@@ -165,7 +168,10 @@ void Manager::ChooseLoadLevel(int indexLevel) {
     target->SetPosition(startPosition);
 }
 
-void Manager::SetDisLevel() { transParrentLevel->GetChild(0)->gameObject()->SetActive(false); }
+void Manager::SetDisLevel() {
+    if (feedback_ != nullptr) feedback_->Clear();
+    transParrentLevel->GetChild(0)->gameObject()->SetActive(false);
+}
 
 void Manager::SetObjBtnGrid(Transform* level) {
     for (int i = 0; i < level->childCount(); ++i) {

@@ -16,6 +16,7 @@
 namespace tabby {
 
 class GameObject;
+class PathFeedback;
 class SpriteRenderer;
 class Transform;
 
@@ -148,6 +149,7 @@ private:
     void PostLevelStart();
 
     std::vector<GridPosition> pathCells_;  // the cells of BtnGrid, for the path rules
+    PathFeedback* feedback_ = nullptr;     // on the same object, when the scene gives the board one
 };
 
 }  // namespace tabby

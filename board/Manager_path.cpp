@@ -2,6 +2,7 @@
 
 #include "audio/ManagerMusic.h"
 #include "board/Manager.h"
+#include "board/PathFeedback.h"
 #include "board/cell_visual.h"
 #include "board/path_rules.h"
 #include "host/authored_lookup.h"
@@ -27,13 +28,19 @@ void Manager::SetAddList(GameObject* obj) {
         pathCells_.push_back(*cell);
     }
     if (!pathCells_.empty()) info = {pathCells_.back().row, pathCells_.back().column};
-    const PathTouch touch = ClassifyTouch(pathCells_, LiveCellPosition(ParentObject(obj)));
+    const std::optional<GridPosition> touched = LiveCellPosition(ParentObject(obj));
+    const PathTouch touch = ClassifyTouch(pathCells_, touched);
     indexDir = touch.direction;
     switch (touch.step) {
         case PathStep::Extend: ExtendPath(obj, touch.direction); break;
         case PathStep::StepBack: StepBack(touch.direction); break;
         case PathStep::CutBack: CutBack(touch.index); break;
-        case PathStep::Ignore: break;
+        case PathStep::Ignore:
+            // A cell of the level the cat cannot reach from where its head is: it says no.
+            if (feedback_ != nullptr && touched && !pathCells_.empty() && *touched != pathCells_.back()) {
+                feedback_->ShakeHead(BtnGrid.front());
+            }
+            break;
     }
     SetCatBody(BtnGrid.size() > 1 ? 0 : 1);
 }
@@ -51,12 +58,14 @@ void Manager::ExtendPath(GameObject* obj, int direction) {
     SetRotateCat(direction);
     PlayCatMove();
     BtnGrid.push_back(obj);
+    if (feedback_ != nullptr) feedback_->Pop(*obj);
     ManagerCanvas& canvas = ManagerCanvas::Instance.Required("ManagerCanvas");
     if (chooseLevel == 1 || chooseLevel == 2) canvas.IntroLevel(-1);
     // The win is only ever tested here, right after an extension.
     if (BtnGrid.size() == TransBtnArray.size()) {
         canvas.WinPanel();
         isWin = true;
+        if (feedback_ != nullptr) feedback_->Celebrate(BtnGrid);
     }
     StartWalk();
     isIdleCat = false;
@@ -64,6 +73,7 @@ void Manager::ExtendPath(GameObject* obj, int direction) {
 }
 
 void Manager::StepBack(int direction) {
+    if (feedback_ != nullptr) feedback_->Shrink(*BtnGrid.back());
     SetDisChildBtn(BtnGrid.back());
     RemoveFromPath(static_cast<int>(BtnGrid.size()) - 1);
     PlayCatMove();
@@ -91,6 +101,7 @@ void Manager::CutBack(int index) {
         SetRotateCat(Direction::kDown);
     }
     for (int removed = 0; removed < n - 1 - index; ++removed) {
+        if (feedback_ != nullptr) feedback_->Shrink(*BtnGrid[static_cast<size_t>(index + 1)]);
         SetDisChildBtn(BtnGrid[static_cast<size_t>(index + 1)]);
         RemoveFromPath(index + 1);
         PlayCatMove();

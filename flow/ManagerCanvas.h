@@ -13,6 +13,7 @@
 #include "host/component.h"
 #include "host/single_instance.h"
 #include "host/remote_settings.h"
+#include "flow/level_rules.h"
 
 namespace tabby {
 
@@ -77,6 +78,11 @@ public:
     GameObject* objGiftOpen = nullptr;
     GameObject* blurNext = nullptr;
     GameObject* objRatting = nullptr;
+    // The moments that take the win panel's place: a pack finished, the whole game finished.
+    GameObject* objPackComplete = nullptr;
+    Text* textPackComplete = nullptr;  // which pack
+    Text* textPackNext = nullptr;      // the continue button's word: the next pack, or the lists
+    GameObject* objGameComplete = nullptr;
     GameObject* objLeave = nullptr;
     GameObject* objShopPanel = nullptr;
     Animator* animShop = nullptr;
@@ -115,6 +121,7 @@ public:
     bool lockNextBtn = false;
     bool isRecived = false;
     int indexRandomShop = 0;
+    FinishedByWin winFinish;  // what the last win finished
 
     // --- packs and level selection ---
     void MenuPackGame(int index);
@@ -210,6 +217,10 @@ private:
     void PlayBanner(int key);
     Routine NextLevelNextFrame();
     void RecordStarTotal();
+    // After the banner (or the rating prompt): the win panel, or the moment of a finished
+    // pack or game in its place.
+    void ShowWinOutcome();
+    void HideWinOutcome();
     void EndPlayScreenSequences();
     Routine ShowPauseContentNextFrame();
 

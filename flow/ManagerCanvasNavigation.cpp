@@ -40,7 +40,7 @@ void ManagerCanvas::BackLevelControlFromGamePlay() {
     EndPlayScreenSequences();
     objGamePlay->SetActive(false);
     SetDisPause();
-    objWin->SetActive(false);
+    HideWinOutcome();
     Manager& board = Manager::Instance.Required("Manager");
     board.SetDisLevel();
     board.SetCatBody(1);

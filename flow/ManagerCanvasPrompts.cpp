@@ -1,5 +1,4 @@
 // ManagerCanvas: the rating prompt, share and leaderboard buttons, and the leave prompt.
-#include "audio/ManagerMusic.h"
 #include "common/progress_keys.h"
 #include "flow/ManagerCanvas.h"
 #include "flow/progress.h"
@@ -29,10 +28,7 @@ void ManagerCanvas::OkRattingPanel() {
     objRatting->SetActive(false);
 }
 
-void ManagerCanvas::DelayAfterPanelRatting() {
-    ManagerMusic::Instance.Required("ManagerMusic").WinSound();
-    objWin->SetActive(true);
-}
+void ManagerCanvas::DelayAfterPanelRatting() { ShowWinOutcome(); }
 
 void ManagerCanvas::BtnRating() {
     PostEvent("_BtnRating");

@@ -34,11 +34,14 @@ int PackUpTo240(int level) { return level <= kLevelsPerPack ? 1 : PackOfLevel(le
 
 void ManagerCanvas::WinPanel() {
     int n = indexLevel;
+    const SolvedCounts before = Progress::AllSolvedCounts(store());
     if (n <= kLevelCount) {
         int pack = PackUpTo240(n);
         int j = n - kLevelsPerPack * (pack - 1);
         if (j > Progress::SolvedCount(store(), pack)) Progress::WriteAndSave(store(), ProgressKeys::SolvedCountKey(pack), j);
     }
+    const SolvedCounts after = Progress::AllSolvedCounts(store());
+    winFinish = FinishOfWin(before, after);
     SetPercentGift(Manager::Instance.Required("Manager").chooseLevel);
     lockControl = true;
     managerShop->CheckRewardVideo();
@@ -130,8 +133,29 @@ void ManagerCanvas::EndPerfectFly() {
         OpenRatting();
         return;
     }
+    ShowWinOutcome();
+}
+
+void ManagerCanvas::ShowWinOutcome() {
     ManagerMusic::Instance.Required("ManagerMusic").WinSound();
-    objWin->SetActive(true);
+    const int pack = winFinish.pack;
+    switch (winFinish.what) {
+        case WinFinish::Game: objGameComplete->SetActive(true); break;
+        case WinFinish::Pack:
+            textPackComplete->text = MenuName(pack) + ": all " + std::to_string(kLevelsPerPack) + " levels solved";
+            // Next from a pack's last level is the following pack's first; after the last
+            // pack it is the level list.
+            textPackNext->text = pack < kPackCount ? "Play " + MenuName(pack + 1) : "Levels";
+            objPackComplete->SetActive(true);
+            break;
+        case WinFinish::Nothing: objWin->SetActive(true); break;
+    }
+}
+
+void ManagerCanvas::HideWinOutcome() {
+    objWin->SetActive(false);
+    objPackComplete->SetActive(false);
+    objGameComplete->SetActive(false);
 }
 
 // One press starts one level: a second press (a tap and the back key in the same frame)
@@ -150,7 +174,7 @@ Routine ManagerCanvas::NextLevelNextFrame() {
         BackLevelGameFromGamePlay();
         co_return;
     }
-    objWin->SetActive(false);
+    HideWinOutcome();
     Manager::Instance.Required("Manager").NextLevel();
 }
 

@@ -44,6 +44,7 @@ void SystemBack::UnitBack() {
         case kCloseGift: canvas.SetCloseGift(); break;
         case kOutShop: canvas.OutShop(); break;
         case kLaterRatting: canvas.LaterRatting(); break;
+        case kLeavePlay: canvas.BackLevelGameFromGamePlay(); break;
         default: break;  // a code without an action
     }
 }

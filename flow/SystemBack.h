@@ -22,6 +22,7 @@ public:
         kOkRecive = 11,
         kLaterRatting = 12,
         kClosePanel = 13,  // a panel that only closes: the online panels
+        kLeavePlay = 14,   // back to the level list from the play screen: the game-complete screen
     };
 
     SystemBack() = default;

@@ -22,6 +22,17 @@ std::string LevelLabel(int numberInPack) {
     return label;
 }
 
+FinishedByWin FinishOfWin(const SolvedCounts& before, const SolvedCounts& after) {
+    int finished = 0;
+    bool allFinished = true;
+    for (std::size_t k = 0; k < before.size(); ++k) {
+        if (before[k] < kLevelsPerPack && after[k] >= kLevelsPerPack) finished = static_cast<int>(k) + 1;
+        allFinished = allFinished && after[k] >= kLevelsPerPack;
+    }
+    if (finished == 0) return {};
+    return {allFinished ? WinFinish::Game : WinFinish::Pack, finished};
+}
+
 std::optional<int> ProgressPage(int solvedCount) {
     if (solvedCount > kLevelsPerPack) return std::nullopt;
     if (solvedCount < 20) return 0;

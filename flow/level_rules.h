@@ -28,6 +28,16 @@ std::optional<int> ProgressPage(int solvedCount);
 // List positions whose lock overlay shows a marker: levels 6, 14, 22, 30, 38, 46 and 54.
 inline constexpr std::array<int, 7> kLockMarkerPositions{5, 13, 21, 29, 37, 45, 53};
 
+// What a win finishes: nothing, its pack (the win that solves a pack's last level for the
+// first time) or the whole game (the one that leaves no level of any pack unsolved).
+enum class WinFinish { Nothing, Pack, Game };
+struct FinishedByWin {
+    WinFinish what = WinFinish::Nothing;
+    int pack = 0;  // 1..4: the pack the win finished (also when it finished the game)
+};
+// `before` and `after`: the solved counts of the four packs around the win.
+FinishedByWin FinishOfWin(const SolvedCounts& before, const SolvedCounts& after);
+
 // Camera sizes: the last two packs use bigger boards.
 inline constexpr float kMenuCameraSize = 6.0f;
 inline constexpr float kLargeBoardCameraSize = 6.8f;

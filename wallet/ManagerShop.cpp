@@ -8,6 +8,7 @@
 #include "host/ui_graphics.h"
 #include "host/wall_clock.h"
 #include "services/API.h"
+#include "wallet/CoinFlight.h"
 
 namespace tabby {
 
@@ -54,6 +55,7 @@ void ManagerShop::ReciveCoin(int amount) {
     objNotAds->SetActive(true);
     reciveTextNotAds->text = "You got " + std::to_string(amount) + (amount == 1 ? " coin" : " coins");
     objRecivePanel->SetActive(true);
+    if (CoinFlight::Instance) CoinFlight::Instance->Fly(*objNotAds);
 }
 
 void ManagerShop::OkRecive() {

@@ -4,12 +4,37 @@
 
 #include "board/BoardFraming.h"
 #include "board/Manager.h"
+#include "board/PathFeedback.h"
 #include "host/runtime.h"
+#include "host/sprite_renderer.h"
 #include "scene/board/board_colours.h"
 #include "scene/board/cat_head.h"
 #include "scene/board/cell_visual.h"
+#include "scene/screens/screens.h"
 
 namespace tabby {
+
+namespace {
+// Enough pieces for a full board's ripple and the player's moves at the same time.
+constexpr int kFeedbackPieces = 24;
+constexpr float kBodyWidth = 0.62f;  // in cells, as wide as the body
+constexpr int kFeedbackLayer = 4;    // over the body, under the head
+
+void AddFeedback(Runtime& runtime, GameObject* board, Transform* head) {
+    auto* feedback = board->AddComponent<PathFeedback>();
+    feedback->head = head;
+    feedback->celebrationSeconds = kPerfectBannerSeconds;
+    for (int i = 0; i < kFeedbackPieces; ++i) {
+        GameObject* piece = runtime.CreateObject("FeedbackPiece", board->transform());
+        auto* renderer = piece->AddComponent<SpriteRenderer>();
+        renderer->sprite = "start_piece";  // the body's round piece
+        renderer->size = {kBodyWidth, kBodyWidth};
+        renderer->sortingOrder = kFeedbackLayer;
+        piece->SetActive(false);
+        feedback->pieces.push_back(renderer);
+    }
+}
+}  // namespace
 
 Manager* BuildBoard(Runtime& runtime, std::vector<GameObject*> levelObjects) {
     GameObject* board = runtime.CreateObject("Board");
@@ -31,6 +56,7 @@ Manager* BuildBoard(Runtime& runtime, std::vector<GameObject*> levelObjects) {
     manager->transBtnGrid = pool->transform();
 
     manager->transCat = BuildCatHead(runtime, root);
+    AddFeedback(runtime, board, manager->transCat);
     manager->target = runtime.CreateObject("CatTarget", root)->transform();
     manager->speed = kCatSpeed;
 

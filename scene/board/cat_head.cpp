@@ -7,6 +7,7 @@
 #include "board/cell_visual.h"
 #include "host/animator.h"
 #include "host/runtime.h"
+#include "host/shake.h"
 #include "host/sprite_renderer.h"
 
 namespace tabby {
@@ -55,6 +56,12 @@ std::shared_ptr<const AnimatorController> HeadController() {
 
 }  // namespace
 
+void AddRefusalShake(GameObject* object) {
+    auto* shake = object->AddComponent<Shake>();
+    shake->amplitude = 0.12f;  // in cells
+    shake->seconds = 0.3f;
+}
+
 Transform* BuildCatHead(Runtime& runtime, Transform* parent) {
     GameObject* head = runtime.CreateObject("CatHead", parent);
     static const char* const kFrameNames[kFrames] = {"walk_0", "walk_1", "idle_0", "idle_1"};
@@ -70,6 +77,7 @@ Transform* BuildCatHead(Runtime& runtime, Transform* parent) {
         }
         // The animator binds its tracks to the frames when it is enabled, so it comes after them.
         look->AddComponent<Animator>()->SetController(HeadController());
+        AddRefusalShake(look);
         look->SetActive(false);
     }
     head->AddComponent<CatHeadUpright>();

@@ -4,9 +4,13 @@
 
 namespace tabby {
 
+class GameObject;
 class Runtime;
 class Transform;
 
 Transform* BuildCatHead(Runtime& runtime, Transform* parent);
+
+// The small shake a cat part gives when the player touches a cell out of its reach.
+void AddRefusalShake(GameObject* object);
 
 }  // namespace tabby

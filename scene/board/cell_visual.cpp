@@ -5,6 +5,7 @@
 #include "board/BtnGrid.h"
 #include "board/cell_visual.h"
 #include "host/box_collider.h"
+#include "scene/board/cat_head.h"
 #include "host/runtime.h"
 #include "host/sprite_renderer.h"
 
@@ -46,6 +47,7 @@ void AddConnectors(Runtime& runtime, Transform* visual) {
 
 void AddStartPiece(Runtime& runtime, Transform* visual) {
     GameObject* start = AddSprite(runtime, visual, "start_piece", {0.68f, 0.68f}, kStartPiece, false);
+    AddRefusalShake(start);  // the resting cat says no to a touch out of its reach
     GameObject* resting = AddGroup(runtime, start->transform(), "RestingCat");
     for (int skin = 0; skin < CellVisual::kSkins; ++skin) {
         AddSprite(runtime, resting->transform(), "resting_cat_" + std::to_string(skin), {1, 1}, kCatParts, false);

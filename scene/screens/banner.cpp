@@ -13,7 +13,7 @@
 namespace tabby {
 
 namespace {
-constexpr float kBannerSeconds = 1.2f;
+constexpr float kBannerSeconds = kPerfectBannerSeconds;
 constexpr float kGoSoundAt = 0.15f;
 
 std::shared_ptr<AnimationClip> BannerClip() {
@@ -42,9 +42,9 @@ void BuildGraphic(Runtime& rt, Transform* parent, const char* name, const char* 
 void BuildBanner(const ScreenContext& c) {
     GameObject* banner = MakeNode(c.runtime, c.canvas, "Banner", {0, 200}, {1000, 280});
     GameObject* graphics = MakeCover(c.runtime, banner->transform(), "Graphics");
-    // Perfect! celebrates over the full board; Go! comes while the board already takes
-    // touches, so it keeps to the top bar, off the board.
-    BuildGraphic(c.runtime, graphics->transform(), "PerfectGraphic", "banner_perfect", "Perfect!", {0, 0}, 1);
+    // Perfect! sits above the board, where the cat celebrates on it; Go! comes while the
+    // board already takes touches, so it keeps to the top bar, off the board.
+    BuildGraphic(c.runtime, graphics->transform(), "PerfectGraphic", "banner_perfect", "Perfect!", {0, 470}, 0.75f);
     BuildGraphic(c.runtime, graphics->transform(), "GoGraphic", "banner_go", "Go!", {0, 640}, 0.55f);
     banner->AddComponent<Perfect>();
     AddOneClipAnimator(banner, BannerClip());

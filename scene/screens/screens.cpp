@@ -11,12 +11,15 @@ void BuildScreens(const ScreenContext& context) {
     BuildPlayScreen(context);
     BuildBanner(context);
     BuildWinPanel(context);
+    BuildPackCompletePanel(context);
+    BuildGameCompleteScreen(context);
     BuildRatingPrompt(context);
     BuildPausePanel(context);
     BuildShopPanel(context);
     BuildRewardPanel(context);
     BuildLeavePrompt(context);
     BuildOnlinePanels(context);
+    BuildCoinFlight(context);
     BuildFadeOverlay(context);
 }
 

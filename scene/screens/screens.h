@@ -10,6 +10,9 @@ class ManagerShop;
 class Runtime;
 class Transform;
 
+// How long the "Perfect!" banner plays; the cat celebrates on the full board as long.
+inline constexpr float kPerfectBannerSeconds = 1.2f;
+
 struct ScreenContext {
     Runtime& runtime;
     Transform* canvas;  // the UI root
@@ -24,11 +27,14 @@ void BuildLevelSelect(const ScreenContext& context);
 void BuildPlayScreen(const ScreenContext& context);
 void BuildBanner(const ScreenContext& context);
 void BuildWinPanel(const ScreenContext& context);
+void BuildPackCompletePanel(const ScreenContext& context);
+void BuildGameCompleteScreen(const ScreenContext& context);
 void BuildRatingPrompt(const ScreenContext& context);
 void BuildPausePanel(const ScreenContext& context);
 void BuildShopPanel(const ScreenContext& context);
 void BuildRewardPanel(const ScreenContext& context);
 void BuildLeavePrompt(const ScreenContext& context);
+void BuildCoinFlight(const ScreenContext& context);
 void BuildFadeOverlay(const ScreenContext& context);
 
 // All of the above in drawing order, lowest first.

@@ -10,29 +10,13 @@
 
 namespace tabby {
 
-namespace {
-// The hero: the sleeping tabby on a little board of three by three cells.
-void BuildHero(Runtime& rt, Transform* parent) {
-    GameObject* hero = MakeNode(rt, parent, "Hero", {0, 20}, {560, 560});
-    Image* backing = AddImage(hero, "board_backing");
-    backing->raycastTarget = false;
-    for (int row = 0; row < 3; ++row) {
-        for (int column = 0; column < 3; ++column) {
-            MakeImage(rt, hero->transform(), "HeroCell", "cell", {170.0f * static_cast<float>(column - 1), 170.0f * static_cast<float>(1 - row)},
-                      {160, 160});
-        }
-    }
-    MakeImage(rt, hero->transform(), "HeroCat", "resting_cat_0", {0, 0}, {170, 170});
-}
-}  // namespace
-
 void BuildStartScreen(const ScreenContext& c) {
     GameObject* screen = MakeCover(c.runtime, c.canvas, "StartScreen");
     AddImage(screen, "background");
     screen->AddComponent<SystemBack>()->indexType = SystemBack::kOpenLeave;
     Transform* t = screen->transform();
     MakeTitleLogo(c.runtime, t);
-    BuildHero(c.runtime, t);
+    MakeHero(c.runtime, t, "Hero", {0, 20});
     ManagerCanvas* screens = &c.screens;
     screens->objStart = screen;
     // One large play button that names the level it starts, the level lists a quieter second.

@@ -1,5 +1,6 @@
 #include "scene/screens/ui_kit.h"
 
+#include <memory>
 #include <utility>
 
 #include "host/button.h"
@@ -7,6 +8,7 @@
 #include "host/text_field.h"
 #include "host/ui_graphics.h"
 #include "host/ui_rect.h"
+#include "scene/screens/clips.h"
 
 namespace tabby {
 
@@ -103,6 +105,31 @@ GameObject* MakeModalPanel(Runtime& runtime, Transform* parent, std::string name
     return cover;
 }
 
+GameObject* MakeHero(Runtime& runtime, Transform* parent, std::string name, Vec2 position) {
+    GameObject* hero = MakeNode(runtime, parent, std::move(name), position, {560, 560});
+    AddImage(hero, "board_backing");
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            MakeImage(runtime, hero->transform(), "HeroCell", "cell",
+                      {170.0f * static_cast<float>(column - 1), 170.0f * static_cast<float>(1 - row)}, {160, 160});
+        }
+    }
+    MakeImage(runtime, hero->transform(), "HeroCat", "resting_cat_0", {0, 0}, {170, 170});
+    return hero;
+}
+
 Transform* PanelFrame(GameObject* modal) { return modal->transform()->GetChild(0); }
+
+void AddSlideUp(GameObject* modal) {
+    constexpr float kBelowScreen = -1500;  // canvas units under the frame's place
+    constexpr float kOvershoot = 30;
+    auto clip = std::make_shared<AnimationClip>();
+    clip->name = "SlideUp";
+    clip->length = kSlideUpSeconds;
+    clip->tracks.push_back(MakeTrack({0}, AnimatedProperty::PositionY,
+                                     {{0, kBelowScreen}, {kSlideUpSeconds * 0.8f, kOvershoot}, {kSlideUpSeconds, 0}}));
+    clip->tracks.push_back(MakeTrack({}, AnimatedProperty::ColorA, {{0, 0}, {kSlideUpSeconds * 0.6f, kDim.a}}));
+    AddOneClipAnimator(modal, std::move(clip), AnimatorUpdateMode::Unscaled);
+}
 
 }  // namespace tabby

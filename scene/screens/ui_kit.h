@@ -36,6 +36,9 @@ Button* MakeButton(Runtime& runtime, Transform* parent, std::string name, std::s
 // show it, so it stays in place from one to the other.
 void MakeTitleLogo(Runtime& runtime, Transform* parent);
 
+// The hero art: the sleeping tabby ("HeroCat") on a little board of three by three cells.
+GameObject* MakeHero(Runtime& runtime, Transform* parent, std::string name, Vec2 position);
+
 // A one-line text entry on the "text_field" box: a tap gives it the keyboard; `placeholder`
 // shows, greyed, while it is empty.
 TextField* MakeTextField(Runtime& runtime, Transform* parent, std::string name, std::string placeholder, Vec2 position,
@@ -47,5 +50,10 @@ TextField* MakeTextField(Runtime& runtime, Transform* parent, std::string name, 
 GameObject* MakeModalPanel(Runtime& runtime, Transform* parent, std::string name, std::string frameSprite,
                            Vec2 frameSize);
 Transform* PanelFrame(GameObject* modal);
+// Each time the modal panel is shown its frame slides up from below the screen while the
+// cover darkens: the win moment's panels come up this way. Real time, so it never stops
+// half-way while the game clock stands.
+void AddSlideUp(GameObject* modal);
+inline constexpr float kSlideUpSeconds = 0.35f;
 
 }  // namespace tabby

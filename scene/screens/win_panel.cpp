@@ -78,6 +78,7 @@ void BuildWinPanel(const ScreenContext& c) {
     blur->gameObject()->SetActive(false);
     screens->blurNext = blur->gameObject();
 
+    AddSlideUp(panel);
     panel->SetActive(false);
     screens->objWin = panel;
 }
