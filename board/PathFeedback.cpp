@@ -13,9 +13,9 @@
 namespace tabby {
 
 namespace {
-constexpr float kPopPeak = 0.45f;  // share of a pop spent growing past full size
-constexpr float kPopFrom = 0.35f, kPopOver = 1.2f;
-constexpr float kFadeFrom = 0.6f;  // share of a pop after which it fades into the body below
+constexpr float kPopPeak = 0.4f;  // share of a pop spent growing past full size
+constexpr float kPopFrom = 0.9f, kPopOver = 1.14f;
+constexpr float kFadeFrom = 0.5f;  // share of a pop after which its colour fades into the tile below
 
 float Lerp(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
 
@@ -31,11 +31,11 @@ int PathFeedback::PiecesInUse() const {
     return static_cast<int>(std::count_if(running_.begin(), running_.end(), [](const Running& r) { return r.busy; }));
 }
 
-void PathFeedback::Pop(const GameObject& visual) { Start(visual, Kind::Pop, popSeconds); }
+void PathFeedback::Pop(const GameObject& visual) { Start(visual, Kind::Pop, popLook, popSeconds); }
 
-void PathFeedback::Shrink(const GameObject& visual) { Start(visual, Kind::Shrink, shrinkSeconds); }
+void PathFeedback::Shrink(const GameObject& visual) { Start(visual, Kind::Shrink, shrinkLook, shrinkSeconds); }
 
-void PathFeedback::Start(const GameObject& visual, Kind kind, float length) {
+void PathFeedback::Start(const GameObject& visual, Kind kind, const Look& look, float length) {
     if (pieces.empty()) return;
     running_.resize(pieces.size());  // sized once, the first time
     // A free piece, or else the one that has run longest: a burst of moves never waits.
@@ -49,7 +49,11 @@ void PathFeedback::Start(const GameObject& visual, Kind kind, float length) {
     }
     SpriteRenderer* piece = pieces[chosen];
     const auto* body = ChildObject(&visual, CellVisual::kStartPiece)->GetComponent<SpriteRenderer>();
-    piece->color = body != nullptr ? body->color : Color{};
+    const Color coat = body != nullptr ? body->color : Color{};
+    piece->sprite = look.sprite;  // short names: no allocation
+    piece->size = look.size;
+    piece->sortingOrder = look.sortingOrder;
+    piece->color = {1 + (coat.r - 1) * look.tint, 1 + (coat.g - 1) * look.tint, 1 + (coat.b - 1) * look.tint, 1};
     piece->transform()->SetPosition(visual.transform()->position());
     running_[chosen] = {0, length, kind, true};
     Animate(chosen, 0);

@@ -1,10 +1,12 @@
 #pragma once
-// On the board: the small answers to the player's strokes. A cell joining the path pops (a
-// body piece bounces in), a cell leaving it shrinks away, a touch out of the cat's reach
-// shakes the cat's head, and a full board ripples from the tail to the head while the head
-// hops. The pieces are a fixed pool made with the board; nothing is created while playing.
+// On the board: the small answers to the player's strokes. A cell joining the path pops (its
+// tile bounces, flushed with the coat's colour, under the body), the body leaving a cell
+// shrinks away, a touch out of the cat's reach shakes the cat's head, and a full board
+// ripples from the tail to the head while the head hops. The pieces are a fixed pool made
+// with the board; nothing is created while playing.
 
 #include <span>
+#include <string>
 #include <vector>
 
 #include "host/component.h"
@@ -22,6 +24,15 @@ public:
     // children are the skins, each with a Shake.
     std::vector<SpriteRenderer*> pieces;
     Transform* head = nullptr;
+
+    // How a piece looks: a copy of the tile for a pop, a piece of the body for a shrink.
+    struct Look {
+        std::string sprite;
+        Vec2 size{1, 1};  // in cells
+        int sortingOrder = 0;
+        float tint = 1;  // how much of the body's colour it takes over white
+    };
+    Look popLook, shrinkLook;
 
     float popSeconds = 0.22f;
     float shrinkSeconds = 0.2f;
@@ -56,7 +67,7 @@ private:
         bool busy = false;
     };
 
-    void Start(const GameObject& visual, Kind kind, float length);
+    void Start(const GameObject& visual, Kind kind, const Look& look, float length);
     void Animate(std::size_t i, float dt);
     void AdvanceCelebration(float dt);
 

@@ -18,20 +18,23 @@ namespace {
 // Enough pieces for a full board's ripple and the player's moves at the same time.
 constexpr int kFeedbackPieces = 24;
 constexpr float kBodyWidth = 0.62f;  // in cells, as wide as the body
-constexpr int kFeedbackLayer = 4;    // over the body, under the head
+// Draw order: a pop's tile over the cell's own tile, under the hint marks and the body; a
+// shrinking piece of body over the body, under the head.
+constexpr int kPopLayer = 1;
+constexpr int kShrinkLayer = 4;
+constexpr float kPopTint = 0.35f;
 
 void AddFeedback(Runtime& runtime, GameObject* board, Transform* head) {
     auto* feedback = board->AddComponent<PathFeedback>();
     feedback->head = head;
     feedback->celebrationSeconds = kPerfectBannerSeconds;
+    feedback->popLook = {"cell", {1, 1}, kPopLayer, kPopTint};
+    feedback->shrinkLook = {"start_piece", {kBodyWidth, kBodyWidth}, kShrinkLayer, 1};  // the body's round piece
     for (int i = 0; i < kFeedbackPieces; ++i) {
         GameObject* piece = runtime.CreateObject("FeedbackPiece", board->transform());
-        auto* renderer = piece->AddComponent<SpriteRenderer>();
-        renderer->sprite = "start_piece";  // the body's round piece
-        renderer->size = {kBodyWidth, kBodyWidth};
-        renderer->sortingOrder = kFeedbackLayer;
+        piece->AddComponent<SpriteRenderer>()->sprite = feedback->popLook.sprite;
         piece->SetActive(false);
-        feedback->pieces.push_back(renderer);
+        feedback->pieces.push_back(piece->GetComponent<SpriteRenderer>());
     }
 }
 }  // namespace

@@ -44,7 +44,7 @@ void BuildBanner(const ScreenContext& c) {
     GameObject* graphics = MakeCover(c.runtime, banner->transform(), "Graphics");
     // Perfect! sits above the board, where the cat celebrates on it; Go! comes while the
     // board already takes touches, so it keeps to the top bar, off the board.
-    BuildGraphic(c.runtime, graphics->transform(), "PerfectGraphic", "banner_perfect", "Perfect!", {0, 470}, 0.75f);
+    BuildGraphic(c.runtime, graphics->transform(), "PerfectGraphic", "banner_perfect", "Perfect!", {0, 600}, 0.62f);
     BuildGraphic(c.runtime, graphics->transform(), "GoGraphic", "banner_go", "Go!", {0, 640}, 0.55f);
     banner->AddComponent<Perfect>();
     AddOneClipAnimator(banner, BannerClip());

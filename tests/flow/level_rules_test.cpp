@@ -49,6 +49,30 @@ TEST(ProgressPage, OpensThePageOfTheNextLevel) {
     EXPECT_FALSE(ProgressPage(61).has_value());
 }
 
+TEST(FinishOfWin, APacksFirstFullCountFinishesItAndTheLastOneTheGame) {
+    struct Case {
+        const char* name;
+        SolvedCounts before, after;
+        WinFinish what;
+        int pack;
+    };
+    const Case cases[] = {
+        {"an ordinary win", {5, 0, 0, 0}, {6, 0, 0, 0}, WinFinish::Nothing, 0},
+        {"a replay", {10, 0, 0, 0}, {10, 0, 0, 0}, WinFinish::Nothing, 0},
+        {"pack one's last level", {59, 0, 0, 0}, {60, 0, 0, 0}, WinFinish::Pack, 1},
+        {"pack three's, the others open", {12, 60, 59, 0}, {12, 60, 60, 0}, WinFinish::Pack, 3},
+        {"a replay of a finished pack's last level", {60, 0, 0, 0}, {60, 0, 0, 0}, WinFinish::Nothing, 0},
+        {"the game at level 240", {60, 60, 60, 59}, {60, 60, 60, 60}, WinFinish::Game, 4},
+        {"the game in pack one, the others done before", {59, 60, 60, 60}, {60, 60, 60, 60}, WinFinish::Game, 1},
+        {"all solved already", {60, 60, 60, 60}, {60, 60, 60, 60}, WinFinish::Nothing, 0},
+    };
+    for (const Case& c : cases) {
+        const FinishedByWin got = FinishOfWin(c.before, c.after);
+        EXPECT_EQ(got.what, c.what) << c.name;
+        EXPECT_EQ(got.pack, c.pack) << c.name;
+    }
+}
+
 TEST(CameraSize, LargerForTheLastTwoPacks) {
     EXPECT_EQ(CameraSizeForLevel(120), 6.0f);
     EXPECT_EQ(CameraSizeForLevel(121), 6.8f);
