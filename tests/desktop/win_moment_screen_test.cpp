@@ -57,10 +57,11 @@ TEST_F(WinMomentScreens, TheEnteredCellsTilePopsInTheCoatsColourAndSettles) {
     const Rgb coat{static_cast<int>(std::lround(board.g1 * 255)), static_cast<int>(std::lround(board.g2 * 255)),
                    static_cast<int>(std::lround(board.g3 * 255))};
     Capture();
-    // The tile's lower right corner, beside the body and the head.
+    // Just beyond the tile's right edge (at 0.47 of a cell), clear of the head: the gap
+    // between tiles, which the tile covers only while it is popped large.
     const float cell = CellPixels();
-    const Vec2 corner = ScreenOf(entered) + Vec2{0.38f * cell, 0.38f * cell};
-    const Vec2 half{0.05f * cell, 0.05f * cell};
+    const Vec2 corner = ScreenOf(entered) + Vec2{0.505f * cell, 0.15f * cell};
+    const Vec2 half{0.015f * cell, 0.1f * cell};
     const Rgb before = Mean(corner, half);
     DragMoves(1);
     int closest = Distance(before, coat);
@@ -72,7 +73,7 @@ TEST_F(WinMomentScreens, TheEnteredCellsTilePopsInTheCoatsColourAndSettles) {
     player_->Seconds(0.5);
     Capture();
     const Rgb after = Mean(corner, half);
-    EXPECT_LT(closest, Distance(before, coat) - 40) << "the tile takes on the coat's colour as it pops";
+    EXPECT_LT(closest, Distance(before, coat) - 40) << "the tile grows over the gap, in the coat's colour";
     EXPECT_LT(Distance(after, before), 12) << "and is a plain tile again";
 }
 
