@@ -18,7 +18,7 @@ class GameObject;
 class SpriteRenderer;
 class Transform;
 
-class PathFeedback : public Component {
+class PathFeedback : public UpdatingComponent {
 public:
     // Authored: the pieces (inactive children of the board), and the cat's head, whose
     // children are the skins, each with a Shake.

@@ -15,7 +15,7 @@ class GameObject;
 class Image;
 class Transform;
 
-class CoinFlight : public Component {
+class CoinFlight : public UpdatingComponent {
 public:
     inline static SingleInstance<CoinFlight> Instance;
 

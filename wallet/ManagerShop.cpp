@@ -55,7 +55,7 @@ void ManagerShop::ReciveCoin(int amount) {
     objNotAds->SetActive(true);
     reciveTextNotAds->text = "You got " + std::to_string(amount) + (amount == 1 ? " coin" : " coins");
     objRecivePanel->SetActive(true);
-    if (CoinFlight::Instance) CoinFlight::Instance->Fly(*objNotAds);
+    CoinFlight::Instance.Required("CoinFlight").Fly(*objNotAds);
 }
 
 void ManagerShop::OkRecive() {

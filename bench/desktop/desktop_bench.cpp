@@ -12,7 +12,10 @@
 
 #include "bench/desktop/play_screen.h"
 #include "bench/support/heap_allocations.h"
+#include "board/Manager.h"
+#include "board/PathFeedback.h"
 #include "flow/ManagerCanvas.h"
+#include "host/ui_graphics.h"
 #include "platform/headless/clocks.h"
 #include "platform/headless/randoms.h"
 #include "platform/local/local_services.h"
@@ -21,6 +24,7 @@
 #include "platform/storage/memory_settings_store.h"
 #include "scene/gameplay_scene.h"
 #include "scene/screens/loading_scene.h"
+#include "wallet/CoinFlight.h"
 
 namespace tabby {
 namespace {
@@ -163,6 +167,46 @@ void BM_GamePlayScreenFrame(benchmark::State& state) {
     game.Close();
 }
 BENCHMARK(BM_GamePlayScreenFrame)->Unit(benchmark::kMillisecond);
+
+// The same screen while the feedback plays without pause: a cell pops and another shrinks
+// every sixth frame, and coins fly to the counter every second and a half. The game itself
+// allocates nothing here; the software renderer's scaled and tinted copies of the growing and
+// shrinking pieces allocate inside SDL, as every animated scale does (the Go banner too).
+void BM_GameFeedbackFrame(benchmark::State& state) {
+    HeadlessGame game(state, "");
+    if (!game.platform) return;
+    game.StartToStartScreen();
+    ScriptPlayer player(*game.platform);
+    auto play = player.Locate("BtnPlayNow");
+    if (!play) {
+        state.SkipWithError(play.error().c_str());
+        return;
+    }
+    player.Tap(play.value());
+    player.Seconds(3);
+    Manager& board = *Manager::Instance;
+    PathFeedback& feedback = *board.gameObject()->GetComponent<PathFeedback>();
+    CoinFlight& flight = CoinFlight::Instance.Required("CoinFlight");
+    GameObject* title = ManagerCanvas::Instance->namelevelGamePlaytext->gameObject();
+    const std::vector<GameObject*>& cells = board.ListObjHint;
+    std::size_t frame = 0;
+    auto step = [&] {
+        if (frame % 6 == 0) {
+            feedback.Pop(*cells[frame / 6 % cells.size()]);
+            feedback.Shrink(*cells[(frame / 6 + 1) % cells.size()]);
+        }
+        if (frame % 90 == 0) flight.Fly(*title);
+        ++frame;
+        game.platform->RunFrame(1.0 / 60);
+    };
+    for (int i = 0; i < 180; ++i) step();  // every piece and coin used once
+    const long before = bench::HeapAllocations();
+    for (auto _ : state) step();
+    state.counters["allocs/frame"] =
+        benchmark::Counter(static_cast<double>(bench::HeapAllocations() - before), benchmark::Counter::kAvgIterations);
+    game.Close();
+}
+BENCHMARK(BM_GameFeedbackFrame)->Unit(benchmark::kMillisecond);
 
 void BM_PlayScreenFrame(benchmark::State& state) {
     Runtime runtime;
