@@ -1,5 +1,6 @@
 // Touch input through the whole game: one continuous slide, sampled at different rates, and
 // a fast swipe that ends over a button.
+#include <cmath>
 #include <vector>
 
 #include "board/Manager.h"
@@ -25,22 +26,30 @@ protected:
 };
 
 // From the second cell straight to the last one, its diagonal neighbour: the line runs
-// exactly through the corner the two share with the third cell, which it must not enter.
+// through the corner the two share with the third cell, which it must not enter. A finger
+// reaches the game in whole pixels, so the stroke is also tried passing a pixel to either
+// side of the corner.
 TEST_F(TouchInput, ASlideThroughASharedCornerEntersNoCellItOnlyTouches) {
-    for (int samples : {1, 2, 3, 6, 10, 40}) {
-        const std::vector<GameObject*> solution = board().ListObjHint;  // visuals change with each start
-        const Vec2 start = ScreenOf(solution[0]);
-        const Vec2 bend = ScreenOf(solution[1]);
-        const Vec2 end = ScreenOf(solution[3]);
-        game.platform.PointerDown(start);
-        game.platform.PointerMove(bend);
-        for (int i = 1; i <= samples; ++i) game.platform.PointerMove(bend + (end - bend) * (static_cast<float>(i) / samples));
-        game.platform.PointerUp(end);
-        game.Frames(1);
-        EXPECT_EQ(board().BtnGrid, (std::vector<GameObject*>{solution[0], solution[1]})) << samples << " samples";
-        EXPECT_FALSE(board().isWin) << samples << " samples";
-        game.Tap("BtnReload");
-        game.Seconds(2);
+    const auto pixel = [](Vec2 p) { return Vec2{std::round(p.x), std::round(p.y)}; };
+    for (float aside : {0.0f, -1.0f, 1.0f}) {
+        for (int samples : {1, 2, 3, 6, 10, 40}) {
+            const std::vector<GameObject*> solution = board().ListObjHint;  // visuals change with each start
+            const Vec2 start = ScreenOf(solution[0]);
+            const Vec2 bend = ScreenOf(solution[1]);
+            const Vec2 end = ScreenOf(solution[3]) + Vec2{aside, -aside};
+            game.platform.PointerDown(pixel(start));
+            game.platform.PointerMove(pixel(bend));
+            for (int i = 1; i <= samples; ++i) {
+                game.platform.PointerMove(pixel(bend + (end - bend) * (static_cast<float>(i) / samples)));
+            }
+            game.platform.PointerUp(pixel(end));
+            game.Frames(1);
+            EXPECT_EQ(board().BtnGrid, (std::vector<GameObject*>{solution[0], solution[1]}))
+                << samples << " samples, " << aside << " px aside";
+            EXPECT_FALSE(board().isWin) << samples << " samples, " << aside << " px aside";
+            game.Tap("BtnReload");
+            game.Seconds(2);
+        }
     }
 }
 

@@ -35,7 +35,16 @@ protected:
     GameScenario game;
 };
 
-class HintOnAWonBoard : public WinGuards, public ::testing::WithParamInterface<int> {};
+// Level 3: on the two intro levels the tutorial paw has already shown the whole path, and a
+// hint there is free anyway.
+class HintOnAWonBoard : public WinGuards, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        game.store.SetInt("LevelN1", 2);
+        WinGuards::SetUp();
+        ASSERT_EQ(Manager::Instance->chooseLevel, 3);
+    }
+};
 
 // With enough coins it would charge and redraw; without, it would open the shop.
 TEST_P(HintOnAWonBoard, DoesNothingAndCostsNothing) {
