@@ -7,6 +7,7 @@
 #include "host/runtime.h"
 #include "host/ui_graphics.h"
 #include "scene/screens/clips.h"
+#include "scene/screens/play_layout.h"
 #include "scene/screens/screens.h"
 #include "scene/screens/ui_kit.h"
 
@@ -15,6 +16,12 @@ namespace tabby {
 namespace {
 constexpr float kBannerSeconds = kPerfectBannerSeconds;
 constexpr float kGoSoundAt = 0.15f;
+// The perfect ribbon's band (150 of its 280 units high, a little below its middle) centred on
+// the title row of the top bar, and wide enough to cover the longest title.
+constexpr float kPerfectScale = 0.62f;
+constexpr float kBannerY = 200;
+constexpr float kPerfectX = -30;  // toward the title, which sits left of the middle
+constexpr float kPerfectOnTitleRow = kHudTopRowY - kBannerY + 9 * kPerfectScale;
 
 std::shared_ptr<AnimationClip> BannerClip() {
     auto clip = std::make_shared<AnimationClip>();
@@ -40,11 +47,13 @@ void BuildGraphic(Runtime& rt, Transform* parent, const char* name, const char* 
 }  // namespace
 
 void BuildBanner(const ScreenContext& c) {
-    GameObject* banner = MakeNode(c.runtime, c.canvas, "Banner", {0, 200}, {1000, 280});
+    GameObject* banner = MakeNode(c.runtime, c.canvas, "Banner", {0, kBannerY}, {1000, 280});
     GameObject* graphics = MakeCover(c.runtime, banner->transform(), "Graphics");
-    // Perfect! sits above the board, where the cat celebrates on it; Go! comes while the
-    // board already takes touches, so it keeps to the top bar, off the board.
-    BuildGraphic(c.runtime, graphics->transform(), "PerfectGraphic", "banner_perfect", "Perfect!", {0, 600}, 0.62f);
+    // Perfect! lies on the top bar, its band over the level's title, so the cat celebrates on
+    // a board left in view; Go! comes while the board already takes touches, so it keeps to
+    // the top bar too.
+    BuildGraphic(c.runtime, graphics->transform(), "PerfectGraphic", "banner_perfect", "Perfect!",
+                 {kPerfectX, kPerfectOnTitleRow}, kPerfectScale);
     BuildGraphic(c.runtime, graphics->transform(), "GoGraphic", "banner_go", "Go!", {0, 640}, 0.55f);
     banner->AddComponent<Perfect>();
     AddOneClipAnimator(banner, BannerClip());

@@ -78,10 +78,15 @@ TEST_F(WinMomentScreens, TheEnteredCellsTilePopsInTheCoatsColourAndSettles) {
 }
 
 TEST_F(WinMomentScreens, ThePerfectBannerStaysAboveTheBoardWhereTheCatCelebrates) {
-    WinTheLevel();
+    PlayNow();
+    Capture();
+    const double titleInk = TextInk("TextLevelName");
+    DragMoves(Manager::Instance->ListObjHint.size());
     player_->Seconds(0.8);  // the banner is up and at rest
     ASSERT_TRUE(Shown("PerfectGraphic"));
     Capture();
+    EXPECT_GT(titleInk, 0.03) << "the title is written before";
+    EXPECT_LT(TextInk("TextLevelName"), titleInk * 0.1) << "the band covers it: no words over words";
     const auto [centre, half] = Box("PerfectGraphic");
     const ScreenMapping m = runtime_.mapping();
     // The play area the board is framed in, on every level, lies wholly below the banner.
