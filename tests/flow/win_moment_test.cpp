@@ -195,6 +195,34 @@ TEST_F(WinMoment, TheLastPacksFinishWithOthersOpenLeadsToTheLevelList) {
     EXPECT_TRUE(game.Shown("LevelList4"));
 }
 
+// A star total of 100 with the rating not given: the prompt comes first, and the pack's own
+// panel after the answer, where the win panel would have come.
+TEST_F(WinMoment, AFinishedPackWaitsForTheRatingPrompt) {
+    game.store.SetInt("LevelN1", 59);
+    game.store.SetInt("LevelN2", 40);
+    game.Start();
+    game.TapAndFade("BtnPlayNow");
+    game.Seconds(2);
+    game.DragSolution();
+    Until("RatingPrompt");
+    EXPECT_FALSE(game.Shown("PackCompletePanel"));
+    game.Tap("BtnRateLater");
+    Until("PackCompletePanel");
+    EXPECT_FALSE(game.Shown("WinPanel"));
+}
+
+TEST_F(WinMoment, ThePackCompletePanelsHomeButtonLeadsToTheLevelList) {
+    PlayNowFrom({59});
+    game.DragSolution();
+    Until("PackCompletePanel");
+    game.Seconds(0.5);
+    game.TapAndFade("BtnPackHome");
+    game.Seconds(1);
+    EXPECT_TRUE(game.Shown("LevelList1"));
+    EXPECT_FALSE(game.Shown("PackCompletePanel"));
+    EXPECT_FALSE(game.Shown("GamePlay"));
+}
+
 TEST_F(WinMoment, AReplayOfAFinishedPacksLastLevelIsAPlainWin) {
     game.store.SetInt("LevelN1", 60);
     PlayFromList(60);
