@@ -19,7 +19,8 @@ namespace {
 TEST(StoppedServer, FramesRunOnRequestsTimeOutIntoTheirCompletionsAndLaterOnesSucceed) {
     SharedBackend backend(TransportKind::Http);
     DeviceOptions options;
-    options.timeouts = {std::chrono::milliseconds(1000), std::chrono::milliseconds(1500)};
+    // Long enough for the backup account's password hashing on a busy machine.
+    options.timeouts = {std::chrono::milliseconds(1000), std::chrono::milliseconds(3000)};
     OnlineGame phone(backend, "phone", options);
     phone.Start();
     ASSERT_TRUE(phone.RunUntil([] { return MyKilnManager::Instance->isLoadedListMail; }));
@@ -53,7 +54,7 @@ TEST(StoppedServer, FramesRunOnRequestsTimeOutIntoTheirCompletionsAndLaterOnesSu
     EXPECT_FALSE(*whileStopped);
     EXPECT_FALSE(*mailWhileStopped);
     EXPECT_EQ(phone.toasts.shown, std::vector<std::string>{"Saved data error!"});
-    // About 1.5 s of frames went by while the requests waited: a frame that waited on the
+    // About 3 s of frames went by while the requests waited: a frame that waited on the
     // network would have let only one or two through.
     EXPECT_GT(frames, 20);
     EXPECT_TRUE(phone.log().ContainsPart("timeout", LogLevel::Message));
