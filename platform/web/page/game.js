@@ -281,12 +281,17 @@
   };
   window.tabbyPage = page;
 
+  // The game's exported functions exist as soon as tabby.js has loaded, but calling one
+  // before the WebAssembly has started throws; events until then are dropped (the game shows
+  // nothing to touch yet, and it reads the canvas size itself when it starts).
+  const game = { running: false };
+
   // ---- input: touch and mouse alike through Pointer Events, one finger at a time ----
   let pointer = null;
   function at(e) { const r = canvas.getBoundingClientRect(); return [e.clientX - r.left, e.clientY - r.top]; }
   canvas.addEventListener('pointerdown', e => {
     startAudio();
-    if (pointer !== null || !Module._tabby_pointer) return;
+    if (pointer !== null || !game.running) return;
     pointer = e.pointerId;
     canvas.setPointerCapture(e.pointerId);
     Module._tabby_pointer(0, ...at(e));
@@ -310,26 +315,26 @@
   canvas.addEventListener('contextmenu', e => e.preventDefault());
   document.addEventListener('touchmove', e => e.preventDefault(), { passive: false });
   document.addEventListener('gesturestart', e => e.preventDefault());
-  window.addEventListener('resize', () => { if (Module._tabby_resize) Module._tabby_resize(); });
+  window.addEventListener('resize', () => { if (game.running) Module._tabby_resize(); });
 
   // ---- the back key: the phone's back gesture (history) and Escape ----
   history.replaceState({ tabby: 'base' }, '');
   history.pushState({ tabby: 'game' }, '');
   window.addEventListener('popstate', () => {
-    if (Module._tabby_back) Module._tabby_back();
+    if (game.running) Module._tabby_back();
     history.pushState({ tabby: 'game' }, '');  // so the next back gesture comes here too
   });
   document.addEventListener('keydown', e => {
     startAudio();
     if (e.target === keyboard) {
-      if (e.key === 'Backspace') { Module._tabby_erase(); e.preventDefault(); }
+      if (e.key === 'Backspace' && game.running) { Module._tabby_erase(); e.preventDefault(); }
       if (e.key === 'Enter' || e.key === 'Escape') { keyboard.blur(); }
       if (e.key !== 'Escape') return;
     }
-    if (e.key === 'Escape' && Module._tabby_back) { Module._tabby_back(); e.preventDefault(); }
+    if (e.key === 'Escape' && game.running) { Module._tabby_back(); e.preventDefault(); }
   });
   keyboard.addEventListener('input', e => {
-    if (e.data && Module._tabby_text) {
+    if (e.data && game.running) {
       const [p] = newUtf8(e.data);
       Module._tabby_text(p);
       Module._free(p);
@@ -344,6 +349,7 @@
   const font = new FontFace(FONT, 'url(fonts/Quicksand-Bold.ttf)');
   document.fonts.add(font);
   const fontReady = font.load().catch(() => {});
+  Module.onRuntimeInitialized = () => { game.running = true; };
   Module.preRun = [function () {
     Module.addRunDependency('font');
     fontReady.then(() => Module.removeRunDependency('font'));

@@ -1,0 +1,190 @@
+// The web build on a phone: loading, playing with touch, winning, the back gesture, and the
+// progress and coins that the browser's storage keeps over reloads and across tabs. Each test
+// gets a fresh browser profile (its own storage) against one tabby-server serving the bundle.
+'use strict';
+
+const { test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
+const phone = require('./support/phone');
+const { startServer, root } = require('./support/server');
+const { readLevel } = require('./support/levels');
+const figures = require('./support/figures');
+
+let server, browser;
+before(async () => {
+  server = await startServer();
+  browser = await phone.launch();
+});
+after(async () => {
+  await browser?.close();
+  await server?.stop();
+});
+
+// Canvas-unit points of the screens (scene/screens/*.cpp).
+const PLAY_BUTTON = [0, -470];
+const PLAY_BUTTON_SIDE = [300, -470];  // off its label
+const PAUSE_BUTTON = [-455, 835];
+const HINT_BUTTON = [0, -820];
+const ABOVE_PANELS = [0, 700];  // open background between the top bar and a panel
+const PALETTE = {
+  button: [255, 138, 101],
+  playBackground: [241, 211, 179],
+  tile: [255, 250, 240],
+  bars: [28, 22, 20],  // the page's letterbox, #1c1614
+};
+
+// A tile's corner, off the trail's dots.
+const tileCorner = ([x, y]) => [x - 70, y + 70];
+const isCat = c => !phone.near(c, PALETTE.tile, 40) && !phone.near(c, PALETTE.playBackground, 40);
+
+async function openGame(context) {
+  const page = await context.newPage();
+  const failures = [];
+  page.on('pageerror', e => failures.push(e.stack));
+  page.on('response', r => { if (r.status() >= 400) failures.push(`${r.status()} ${r.url()}`); });
+  await page.goto(server.url);
+  return { page, failures };
+}
+
+async function startScreen(page, level) {
+  await phone.waitForText(page, new RegExp(`^Play · Level ${level}$`));
+}
+
+// From the start screen into the next level's play screen.
+async function playNow(page, level) {
+  await startScreen(page, level);
+  await phone.tap(page, PLAY_BUTTON);
+  await phone.waitForText(page, new RegExp(`^Exercise ${level}$`));
+  const cells = phone.cellCentres(readLevel(level));
+  // Faded in: an open tile shows its own colour, and the cat (a skin of any colour) lies on
+  // the start cell.
+  await phone.waitForColours(page, [cells[0], tileCorner(cells[1])], ([start, tile]) => isCat(start) && phone.near(tile, PALETTE.tile, 20),
+                             `level ${level}'s board`);
+  return cells;
+}
+
+async function winLevel(page, level, cells) {
+  await phone.drag(page, readLevel(level).solution.map(i => cells[i]));
+  await phone.waitForText(page, /^Level complete$/);
+  // The panel dims what is behind it.
+  await phone.waitForColours(page, [ABOVE_PANELS], ([c]) => phone.brightness(c) < 0.7 * phone.brightness(PALETTE.playBackground),
+                             'the dimmed play screen behind the win panel');
+}
+
+async function storedInts(page) {
+  return page.evaluate(() => JSON.parse(localStorage.getItem('tabby.settings') || '{"ints":{}}').ints);
+}
+
+const coinCounter = async page => (await phone.texts(page)).find(t => /^\d+$/.test(t));
+
+test('a phone loads the game, plays level 1 with touch, wins, and keeps the progress over a reload', async t => {
+  const context = await phone.newPhone(browser);
+  const { page, failures } = await openGame(context);
+
+  await startScreen(page, 1);
+  const interactive = await page.evaluate(() => window.firstDrawnAt['Play · Level 1']);
+  figures.record('first interactive frame (ms from navigation)', interactive);
+  const artAt = await phone.waitForColours(page, [PLAY_BUTTON_SIDE], ([c]) => phone.near(c, PALETTE.button), 'the Play button');
+  figures.record('start screen with its art (ms from navigation, polled)', artAt);
+
+  const cells = await playNow(page, 1);
+  const level = readLevel(1);
+  // Half the path: the cat walks from the start cell to the next one of the solution.
+  await phone.drag(page, [cells[level.solution[0]], cells[level.solution[1]]]);
+  const head = cells[level.solution[1]], untouched = level.solution.slice(2).map(i => cells[i]);
+  await phone.waitForColours(page, [head], ([c]) => isCat(c), 'the cat on the second cell');
+
+  fs.mkdirSync(figures.outputFolder, { recursive: true });
+  const shot = path.join(figures.outputFolder, 'web_play.png');
+  await page.screenshot({ path: shot });
+  t.diagnostic(`play screen saved to ${path.relative(root, shot)}`);
+  const probes = await phone.probe(page, [head, ...untouched.map(tileCorner), [0, 500], PAUSE_BUTTON]);
+  const [cat, ...rest] = probes;
+  assert.ok(isCat(cat), `cat ${cat}`);
+  for (const tile of rest.slice(0, untouched.length)) assert.ok(phone.near(tile, PALETTE.tile, 20), `open tile ${tile}`);
+  assert.ok(phone.near(rest[untouched.length], PALETTE.playBackground, 20), `background ${rest[untouched.length]}`);
+  assert.ok(phone.near(rest[untouched.length + 1], PALETTE.button), `pause button ${rest[untouched.length + 1]}`);
+  const bar = await page.evaluate(() => Array.from(document.getElementById('game').getContext('2d').getImageData(5, 5, 1, 1).data.slice(0, 3)));
+  assert.ok(phone.near(bar, PALETTE.bars, 4), `the letterbox above the 9:16 screen ${bar}`);
+
+  // A steady frame of the play screen: the game's whole frame (update and drawing calls).
+  await page.evaluate(() => { window.frameScriptMs.length = 0; });
+  await page.waitForTimeout(1000);
+  const frames = await page.evaluate(() => window.frameScriptMs.slice());
+  assert.ok(frames.length >= 20, `the play screen kept drawing: ${frames.length} frames in 1 s`);
+  figures.recordFrames('play-screen frame script time (ms)', frames);
+
+  await winLevel(page, 1, cells);
+  assert.equal((await storedInts(page)).LevelN1, 1, 'the win is in the browser storage');
+
+  await page.reload();
+  await playNow(page, 2);
+  assert.deepEqual(failures, []);
+  await context.close();
+});
+
+test('touches, resizes and back gestures before the game has started are let go', async () => {
+  const context = await phone.newPhone(browser);
+  const page = await context.newPage();
+  const failures = [];
+  page.on('pageerror', e => failures.push(e.stack));
+  // The WebAssembly held back, so the page's script is up but the game is not.
+  let release;
+  const held = new Promise(resolve => { release = resolve; });
+  await page.route('**/tabby.wasm', async route => { await held; await route.continue(); });
+  await page.goto(server.url);
+  await page.waitForFunction(() => typeof window.Module?._tabby_resize === 'function');
+  await page.setViewportSize({ width: phone.VIEWPORT.width, height: phone.VIEWPORT.height - 1 });
+  await page.setViewportSize(phone.VIEWPORT);
+  await phone.tap(page, PLAY_BUTTON);
+  await page.evaluate(() => history.back());
+  await page.keyboard.press('Escape');
+  await page.waitForTimeout(100);
+  assert.deepEqual(failures, []);
+  release();
+  await playNow(page, 1);
+  assert.deepEqual(failures, []);
+  await context.close();
+});
+
+test('the back gesture closes the open panel, and comes back to the game every time', async () => {
+  const context = await phone.newPhone(browser);
+  const { page, failures } = await openGame(context);
+  await playNow(page, 1);
+  const address = page.url();
+  for (let i = 0; i < 2; ++i) {
+    await phone.tap(page, PAUSE_BUTTON);
+    await phone.waitForText(page, /^Resume$/);
+    await page.evaluate(() => history.back());
+    await phone.waitForNoText(page, /^Resume$/);
+    await phone.waitForText(page, /^Exercise 1$/);
+    assert.equal(page.url(), address, 'the page stays');
+  }
+  assert.deepEqual(failures, []);
+  await context.close();
+});
+
+test('a second tab and a reload keep the coins and the progress', async () => {
+  const context = await phone.newPhone(browser);
+  const first = await openGame(context);
+  for (const level of [1, 2]) {
+    await winLevel(first.page, level, await playNow(first.page, level));
+    await first.page.reload();
+  }
+  // Level 3 is the first without the tutorial's drawn-out path, where a hint costs coins.
+  await playNow(first.page, 3);
+  const coins = Number(await coinCounter(first.page));
+  await phone.tap(first.page, HINT_BUTTON);
+  await phone.waitForText(first.page, new RegExp(`^${coins - 50}$`));
+
+  const second = await openGame(context);
+  await playNow(second.page, 3);
+  assert.equal(await coinCounter(second.page), String(coins - 50), 'the second tab has the coins the hint left');
+  await first.page.reload();
+  await playNow(first.page, 3);
+  assert.equal(await coinCounter(first.page), String(coins - 50), 'so has the reload');
+  assert.deepEqual([...first.failures, ...second.failures], []);
+  await context.close();
+});
