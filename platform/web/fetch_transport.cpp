@@ -45,14 +45,23 @@ void FetchTransport::Finish(int id, ApiAnswer answer) {
     if (found == waiting_.end()) return;
     auto done = std::move(found->second);
     waiting_.erase(found);
-    if (answer.status == 0 && !toldOffline_ && onOffline_) {
-        toldOffline_ = true;
-        onOffline_();
-    }
+    if (answer.status == 0) NoteOffline();
     mainThread_.Post([done = std::move(done), answer = std::move(answer)]() mutable { done(std::move(answer)); });
 }
 
+void FetchTransport::NoteOffline() {
+    if (toldOffline_ || !onOffline_) return;
+    toldOffline_ = true;
+    // Between frames, like the answers: the notice changes the scene.
+    mainThread_.Post([this] { onOffline_(); });
+}
+
 }  // namespace tabby
+
+// The page's 'offline' event.
+extern "C" EMSCRIPTEN_KEEPALIVE void tabby_offline() {
+    if (tabby::g_transport != nullptr) tabby::g_transport->NoteOffline();
+}
 
 extern "C" EMSCRIPTEN_KEEPALIVE void tabby_fetch_done(int id, int status, const char* body, int bodyLength,
                                                       int timedOut, const char* failure) {

@@ -21,8 +21,10 @@ public:
 
     void Send(ApiCall call, std::function<void(ApiAnswer)> done) override;
     void Download(std::string url, std::function<void(ApiAnswer)> done);
-    // Told once, the first time no answer comes back at all (the page is offline).
+    // Told once, the first time the page is found offline: a call that got no answer at all,
+    // or the browser saying that the network has gone (NoteOffline).
     void SetOnOffline(std::function<void()> onOffline) { onOffline_ = std::move(onOffline); }
+    void NoteOffline();
 
     // The page's answer to request `id` (tabby_fetch_done).
     void Finish(int id, ApiAnswer answer);

@@ -11,6 +11,8 @@ const phone = require('./support/phone');
 const { startServer, root } = require('./support/server');
 const { readLevel } = require('./support/levels');
 const figures = require('./support/figures');
+const { PLAY_BUTTON, PLAY_BUTTON_SIDE, PAUSE_BUTTON, HINT_BUTTON, PALETTE, tileCorner, isCat, openGame, startScreen,
+        playNow, winLevel, storedInts, coinCounter } = require('./support/screens');
 
 let server, browser;
 before(async () => {
@@ -22,66 +24,9 @@ after(async () => {
   await server?.stop();
 });
 
-// Canvas-unit points of the screens (scene/screens/*.cpp).
-const PLAY_BUTTON = [0, -470];
-const PLAY_BUTTON_SIDE = [300, -470];  // off its label
-const PAUSE_BUTTON = [-455, 835];
-const HINT_BUTTON = [0, -820];
-const ABOVE_PANELS = [0, 700];  // open background between the top bar and a panel
-const PALETTE = {
-  button: [255, 138, 101],
-  playBackground: [241, 211, 179],
-  tile: [255, 250, 240],
-  bars: [28, 22, 20],  // the page's letterbox, #1c1614
-};
-
-// A tile's corner, off the trail's dots.
-const tileCorner = ([x, y]) => [x - 70, y + 70];
-const isCat = c => !phone.near(c, PALETTE.tile, 40) && !phone.near(c, PALETTE.playBackground, 40);
-
-async function openGame(context) {
-  const page = await context.newPage();
-  const failures = [];
-  page.on('pageerror', e => failures.push(e.stack));
-  page.on('response', r => { if (r.status() >= 400) failures.push(`${r.status()} ${r.url()}`); });
-  await page.goto(server.url);
-  return { page, failures };
-}
-
-async function startScreen(page, level) {
-  await phone.waitForText(page, new RegExp(`^Play · Level ${level}$`));
-}
-
-// From the start screen into the next level's play screen.
-async function playNow(page, level) {
-  await startScreen(page, level);
-  await phone.tap(page, PLAY_BUTTON);
-  await phone.waitForText(page, new RegExp(`^Exercise ${level}$`));
-  const cells = phone.cellCentres(readLevel(level));
-  // Faded in: an open tile shows its own colour, and the cat (a skin of any colour) lies on
-  // the start cell.
-  await phone.waitForColours(page, [cells[0], tileCorner(cells[1])], ([start, tile]) => isCat(start) && phone.near(tile, PALETTE.tile, 20),
-                             `level ${level}'s board`);
-  return cells;
-}
-
-async function winLevel(page, level, cells) {
-  await phone.drag(page, readLevel(level).solution.map(i => cells[i]));
-  await phone.waitForText(page, /^Level complete$/);
-  // The panel dims what is behind it.
-  await phone.waitForColours(page, [ABOVE_PANELS], ([c]) => phone.brightness(c) < 0.7 * phone.brightness(PALETTE.playBackground),
-                             'the dimmed play screen behind the win panel');
-}
-
-async function storedInts(page) {
-  return page.evaluate(() => JSON.parse(localStorage.getItem('tabby.settings') || '{"ints":{}}').ints);
-}
-
-const coinCounter = async page => (await phone.texts(page)).find(t => /^\d+$/.test(t));
-
 test('a phone loads the game, plays level 1 with touch, wins, and keeps the progress over a reload', async t => {
   const context = await phone.newPhone(browser);
-  const { page, failures } = await openGame(context);
+  const { page, failures } = await openGame(context, server.url);
 
   await startScreen(page, 1);
   const interactive = await page.evaluate(() => window.firstDrawnAt['Play · Level 1']);
@@ -151,7 +96,7 @@ test('touches, resizes and back gestures before the game has started are let go'
 
 test('the back gesture closes the open panel, and comes back to the game every time', async () => {
   const context = await phone.newPhone(browser);
-  const { page, failures } = await openGame(context);
+  const { page, failures } = await openGame(context, server.url);
   await playNow(page, 1);
   const address = page.url();
   for (let i = 0; i < 2; ++i) {
@@ -168,7 +113,7 @@ test('the back gesture closes the open panel, and comes back to the game every t
 
 test('a second tab and a reload keep the coins and the progress', async () => {
   const context = await phone.newPhone(browser);
-  const first = await openGame(context);
+  const first = await openGame(context, server.url);
   for (const level of [1, 2]) {
     await winLevel(first.page, level, await playNow(first.page, level));
     await first.page.reload();
@@ -179,7 +124,7 @@ test('a second tab and a reload keep the coins and the progress', async () => {
   await phone.tap(first.page, HINT_BUTTON);
   await phone.waitForText(first.page, new RegExp(`^${coins - 50}$`));
 
-  const second = await openGame(context);
+  const second = await openGame(context, server.url);
   await playNow(second.page, 3);
   assert.equal(await coinCounter(second.page), String(coins - 50), 'the second tab has the coins the hint left');
   await first.page.reload();

@@ -316,6 +316,8 @@
   document.addEventListener('touchmove', e => e.preventDefault(), { passive: false });
   document.addEventListener('gesturestart', e => e.preventDefault());
   window.addEventListener('resize', () => { if (game.running) Module._tabby_resize(); });
+  // The game says once that it plays on without its online features.
+  window.addEventListener('offline', () => { if (game.running) Module._tabby_offline(); });
 
   // ---- the back key: the phone's back gesture (history) and Escape ----
   history.replaceState({ tabby: 'base' }, '');

@@ -21,7 +21,8 @@ function launch() {
 // - every animation-frame callback (the game's frame) timed with performance.now(), the last
 //   few hundred kept in window.frameScriptMs;
 // - the texts the game drew on its last frame (window.lastTexts), and when each text was
-//   first drawn (window.firstDrawnAt, ms since navigation), from the page's drawing calls.
+//   first and last drawn (window.firstDrawnAt, window.lastDrawnAt: ms since navigation), from
+//   the page's drawing calls.
 function recordFrames() {
   const raf = window.requestAnimationFrame.bind(window);
   window.frameScriptMs = [];
@@ -34,6 +35,7 @@ function recordFrames() {
   });
   window.lastTexts = [];
   window.firstDrawnAt = {};
+  window.lastDrawnAt = {};
   let texts = [];
   let page;
   Object.defineProperty(window, 'tabbyPage', {
@@ -46,7 +48,10 @@ function recordFrames() {
       page.endFrame = function () {
         endFrame.call(this);
         const now = performance.now();
-        for (const text of texts) if (!(text in window.firstDrawnAt)) window.firstDrawnAt[text] = now;
+        for (const text of texts) {
+          if (!(text in window.firstDrawnAt)) window.firstDrawnAt[text] = now;
+          window.lastDrawnAt[text] = now;
+        }
         window.lastTexts = texts;
         texts = [];
       };
@@ -160,5 +165,7 @@ const texts = page => page.evaluate(() => window.lastTexts);
 const near = (c, target, tolerance = 40) => c.every((v, i) => Math.abs(v - target[i]) <= tolerance);
 const brightness = c => (c[0] + c[1] + c[2]) / 3;
 
-module.exports = { launch, newPhone, toViewport, cellCentres, tap, drag, probe, waitForColours, near, brightness, waitForText, waitForNoText,
-                   texts,                   VIEWPORT, DEVICE_SCALE };
+module.exports = {
+  launch, newPhone, VIEWPORT, DEVICE_SCALE, toViewport, cellCentres, tap, drag,
+  probe, waitForColours, near, brightness, texts, waitForText, waitForNoText,
+};
