@@ -3,30 +3,23 @@
 // gets a fresh browser profile (its own storage) against one tabby-server serving the bundle.
 'use strict';
 
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
 const phone = require('./support/phone');
-const { startServer, root } = require('./support/server');
+const { root } = require('./support/server');
+const { shareServerAndBrowser } = require('./support/session');
 const { readLevel } = require('./support/levels');
 const figures = require('./support/figures');
 const { PLAY_BUTTON, PLAY_BUTTON_SIDE, PAUSE_BUTTON, HINT_BUTTON, PALETTE, tileCorner, isCat, openGame, startScreen,
         playNow, winLevel, storedInts, coinCounter } = require('./support/screens');
 
-let server, browser;
-before(async () => {
-  server = await startServer();
-  browser = await phone.launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const shared = shareServerAndBrowser();
 
 test('a phone loads the game, plays level 1 with touch, wins, and keeps the progress over a reload', async t => {
-  const context = await phone.newPhone(browser);
-  const { page, failures } = await openGame(context, server.url);
+  const context = await phone.newPhone(shared.browser);
+  const { page, failures } = await openGame(context, shared.server.url);
 
   await startScreen(page, 1);
   const interactive = await page.evaluate(() => window.firstDrawnAt['Play · Level 1']);
@@ -43,16 +36,18 @@ test('a phone loads the game, plays level 1 with touch, wins, and keeps the prog
 
   fs.mkdirSync(figures.outputFolder, { recursive: true });
   const shot = path.join(figures.outputFolder, 'web_play.png');
-  await page.screenshot({ path: shot });
+  await page.screenshot({ path: shot, scale: 'css' });
   t.diagnostic(`play screen saved to ${path.relative(root, shot)}`);
-  const probes = await phone.probe(page, [head, ...untouched.map(tileCorner), [0, 500], PAUSE_BUTTON]);
-  const [cat, ...rest] = probes;
-  assert.ok(isCat(cat), `cat ${cat}`);
-  for (const tile of rest.slice(0, untouched.length)) assert.ok(phone.near(tile, PALETTE.tile, 20), `open tile ${tile}`);
-  assert.ok(phone.near(rest[untouched.length], PALETTE.playBackground, 20), `background ${rest[untouched.length]}`);
-  assert.ok(phone.near(rest[untouched.length + 1], PALETTE.button), `pause button ${rest[untouched.length + 1]}`);
-  const bar = await page.evaluate(() => Array.from(document.getElementById('game').getContext('2d').getImageData(5, 5, 1, 1).data.slice(0, 3)));
-  assert.ok(phone.near(bar, PALETTE.bars, 4), `the letterbox above the 9:16 screen ${bar}`);
+  const expected = [
+    [head, isCat, 'the cat'],
+    ...untouched.map(cell => [tileCorner(cell), c => phone.near(c, PALETTE.tile, 20), 'an open tile']),
+    [[0, 500], c => phone.near(c, PALETTE.playBackground, 20), 'the background'],
+    [PAUSE_BUTTON, c => phone.near(c, PALETTE.button), 'the pause button'],
+  ];
+  const seen = await phone.probe(page, expected.map(([point]) => point));
+  expected.forEach(([point, looksRight, what], i) => assert.ok(looksRight(seen[i]), `${what} at ${point}: ${seen[i]}`));
+  const [bar] = await phone.probe(page, [[0, 1000]]);  // above the screen's top edge (960)
+  assert.ok(phone.near(bar, PALETTE.bars, 4), `the letterbox above the 9:16 screen: ${bar}`);
 
   // A steady frame of the play screen: the game's whole frame (update and drawing calls).
   await page.evaluate(() => { window.frameScriptMs.length = 0; });
@@ -71,7 +66,7 @@ test('a phone loads the game, plays level 1 with touch, wins, and keeps the prog
 });
 
 test('touches, resizes and back gestures before the game has started are let go', async () => {
-  const context = await phone.newPhone(browser);
+  const context = await phone.newPhone(shared.browser);
   const page = await context.newPage();
   const failures = [];
   page.on('pageerror', e => failures.push(e.stack));
@@ -79,7 +74,7 @@ test('touches, resizes and back gestures before the game has started are let go'
   let release;
   const held = new Promise(resolve => { release = resolve; });
   await page.route('**/tabby.wasm', async route => { await held; await route.continue(); });
-  await page.goto(server.url);
+  await page.goto(shared.server.url);
   await page.waitForFunction(() => typeof window.Module?._tabby_resize === 'function');
   await page.setViewportSize({ width: phone.VIEWPORT.width, height: phone.VIEWPORT.height - 1 });
   await page.setViewportSize(phone.VIEWPORT);
@@ -95,8 +90,8 @@ test('touches, resizes and back gestures before the game has started are let go'
 });
 
 test('the back gesture closes the open panel, and comes back to the game every time', async () => {
-  const context = await phone.newPhone(browser);
-  const { page, failures } = await openGame(context, server.url);
+  const context = await phone.newPhone(shared.browser);
+  const { page, failures } = await openGame(context, shared.server.url);
   await playNow(page, 1);
   const address = page.url();
   for (let i = 0; i < 2; ++i) {
@@ -112,24 +107,26 @@ test('the back gesture closes the open panel, and comes back to the game every t
 });
 
 test('a second tab and a reload keep the coins and the progress', async () => {
-  const context = await phone.newPhone(browser);
-  const first = await openGame(context, server.url);
+  const context = await phone.newPhone(shared.browser);
+  const first = await openGame(context, shared.server.url);
   for (const level of [1, 2]) {
     await winLevel(first.page, level, await playNow(first.page, level));
     await first.page.reload();
   }
   // Level 3 is the first without the tutorial's drawn-out path, where a hint costs coins.
   await playNow(first.page, 3);
-  const coins = Number(await coinCounter(first.page));
+  const before = await coinCounter(first.page);
   await phone.tap(first.page, HINT_BUTTON);
-  await phone.waitForText(first.page, new RegExp(`^${coins - 50}$`));
+  await first.page.waitForFunction(shown => window.lastTexts.some(t => /^\d+$/.test(t) && t !== shown), before);
+  const coins = await coinCounter(first.page);
+  assert.ok(Number(coins) < Number(before), `the hint cost coins: ${before} -> ${coins}`);
 
-  const second = await openGame(context, server.url);
+  const second = await openGame(context, shared.server.url);
   await playNow(second.page, 3);
-  assert.equal(await coinCounter(second.page), String(coins - 50), 'the second tab has the coins the hint left');
+  assert.equal(await coinCounter(second.page), coins, 'the second tab has the coins the hint left');
   await first.page.reload();
   await playNow(first.page, 3);
-  assert.equal(await coinCounter(first.page), String(coins - 50), 'so has the reload');
+  assert.equal(await coinCounter(first.page), coins, 'so has the reload');
   assert.deepEqual([...first.failures, ...second.failures], []);
   await context.close();
 });

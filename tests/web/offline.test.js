@@ -2,21 +2,13 @@
 // the loss or the backend's calls simply stop getting answers.
 'use strict';
 
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const phone = require('./support/phone');
-const { startServer } = require('./support/server');
+const { shareServerAndBrowser } = require('./support/session');
 const { NEXT_BUTTON, openGame, playNow, levelShown, winLevel } = require('./support/screens');
 
-let server, browser;
-before(async () => {
-  server = await startServer();
-  browser = await phone.launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const shared = shareServerAndBrowser();
 
 const NOTICE = 'Offline: playing without the online features';
 
@@ -29,8 +21,8 @@ const losses = [
 
 for (const { how, toldAtOnce, cut } of losses) {
   test(`offline when ${how}: the game plays on and says so once`, async () => {
-    const context = await phone.newPhone(browser);
-    const { page } = await openGame(context, server.url);
+    const context = await phone.newPhone(shared.browser);
+    const { page } = await openGame(context, shared.server.url);
     const refused = [];
     page.on('requestfailed', r => { if (new URL(r.url()).pathname.startsWith('/v1/')) refused.push(r.url()); });
     const cells = await playNow(page, 1);
