@@ -51,9 +51,9 @@ test('a phone loads the game, plays level 1 with touch, wins, and keeps the prog
 
   // A steady frame of the play screen: the game's whole frame (update and drawing calls).
   await page.evaluate(() => { window.frameScriptMs.length = 0; });
-  await page.waitForTimeout(1000);
+  await page.waitForTimeout(3000);
   const frames = await page.evaluate(() => window.frameScriptMs.slice());
-  assert.ok(frames.length >= 20, `the play screen kept drawing: ${frames.length} frames in 1 s`);
+  assert.ok(frames.length >= 60, `the play screen kept drawing: ${frames.length} frames in 3 s`);
   figures.recordFrames('play-screen frame script time (ms)', frames);
 
   await winLevel(page, 1, cells);
