@@ -3,6 +3,8 @@
 # processes behind nginx as the load balancer, and one SQLite server behind the same
 # nginx for comparison; everything on loopback, everything stopped by its pid at the end.
 #   bench/server/cluster.sh [seconds per run]     (default 10)
+#   SERVER_ARGS="--io-threads 1" bench/server/cluster.sh   adds flags to every server (one
+#   I/O thread each shows how reads grow with processes before the cores run out)
 # Leaderboard top-100, user-data read and device login, 64 connections, req/s and p99.
 # Servers, nginx and PostgreSQL share the first half of the cores; wrk runs on the other
 # half. The build uses BUILD_JOBS parallel jobs (default 3: the machine is shared).
@@ -51,7 +53,7 @@ start_servers() {  # start_servers COUNT DATABASE
   for i in $(seq "$1"); do
     rm -f "$work/port-$i"
     taskset -c "$server_cpus" "$server_bin" --port 0 --port-file "$work/port-$i" --database "$2" \
-      --login-rate 0 --trusted-proxy 127.0.0.1/32 --access-log off 2>>"$work/server.err" &
+      --login-rate 0 --trusted-proxy 127.0.0.1/32 --access-log off ${SERVER_ARGS:-} 2>>"$work/server.err" &
     server_pids+=($!)
     for _ in $(seq 500); do [ -s "$work/port-$i" ] && break; sleep 0.02; done
     [ -s "$work/port-$i" ] || { echo "tabby-server $i did not start:" >&2; cat "$work/server.err" >&2; exit 1; }
@@ -116,7 +118,7 @@ schema_url() {  # a fresh schema per run, so each starts from empty tables
 }
 
 stale=()
-echo "== $connections connections through nginx, ${seconds}s each, servers on cpus $server_cpus, wrk on $wrk_cpus"
+echo "== $connections connections through nginx, ${seconds}s each, servers on cpus $server_cpus, wrk on $wrk_cpus${SERVER_ARGS:+, servers with $SERVER_ARGS}"
 echo "| engine, processes | top-100 req/s | p99 | user-data read req/s | p99 | device login req/s | p99 |"
 echo "|---|---|---|---|---|---|---|"
 measure "SQLite, 1" 1 "$work/sqlite.db"
