@@ -1,7 +1,6 @@
 #pragma once
 // What a platform that draws provides: the render step of every frame and screen capture.
 
-#include <optional>
 #include <string>
 
 #include "common/result.h"

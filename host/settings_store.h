@@ -3,7 +3,6 @@
 // of one type; reading it as another type gives the fallback. Writes take effect for readers
 // at once and reach storage when Flush succeeds.
 
-#include <optional>
 #include <string>
 #include <string_view>
 

@@ -2,7 +2,6 @@
 // Reading a restored backup document: every member is checked and converted before anything
 // is written, so a bad member refuses the whole document.
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>

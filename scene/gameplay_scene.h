@@ -3,7 +3,6 @@
 // the level objects. Each piece has its own builder; this file only composes them, so more
 // screens can be added next to the board's pieces.
 
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>

@@ -2,7 +2,6 @@
 // Analytics kept on the device: every event is appended as one JSON line to a file, and the
 // events of this run are kept in memory.
 
-#include <optional>
 #include <string>
 #include <vector>
 

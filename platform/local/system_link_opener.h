@@ -4,7 +4,6 @@
 // reaped once it has finished.
 
 #include <functional>
-#include <optional>
 #include <string>
 #include <sys/types.h>
 #include <vector>

@@ -4,7 +4,6 @@
 // default. A file that cannot be used is reported and leaves the values read before.
 
 #include <map>
-#include <optional>
 #include <string>
 
 #include "common/result.h"

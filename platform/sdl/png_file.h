@@ -2,7 +2,6 @@
 // PNG files of rendered frames.
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
 #include "common/result.h"

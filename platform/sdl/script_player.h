@@ -2,7 +2,6 @@
 // Plays scripts (script.h) on a platform: taps, drags and the back key become SDL events, so
 // they take the same way into the game as a person's mouse and keyboard.
 
-#include <optional>
 #include <string_view>
 #include <vector>
 

@@ -6,7 +6,6 @@
 // The solver's copy stands where the board places its levels, so both tools read the levels'
 // real world positions.
 
-#include <optional>
 #include <string>
 #include <vector>
 
