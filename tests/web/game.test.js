@@ -130,3 +130,22 @@ test('a second tab and a reload keep the coins and the progress', async () => {
   assert.deepEqual([...first.failures, ...second.failures], []);
   await context.close();
 });
+
+test('a tab in the background that another tab has played past starts from the newer progress when shown', async () => {
+  const context = await phone.newPhone(shared.browser);
+  const first = await openGame(context, shared.server.url);
+  await winLevel(first.page, 1, await playNow(first.page, 1));
+  const second = await openGame(context, shared.server.url);
+  await startScreen(second.page, 2);
+  await phone.setHidden(second.page, true);
+
+  await first.page.reload();
+  await winLevel(first.page, 2, await playNow(first.page, 2));
+  assert.equal((await storedInts(first.page)).LevelN1, 2);
+
+  await phone.setHidden(second.page, false);
+  await playNow(second.page, 3);
+  assert.equal((await storedInts(second.page)).LevelN1, 2, 'the second tab has not put its older progress back');
+  assert.deepEqual([...first.failures, ...second.failures], []);
+  await context.close();
+});

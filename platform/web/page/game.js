@@ -319,6 +319,19 @@
   // The game says once that it plays on without its online features.
   window.addEventListener('offline', () => { if (game.running) Module._tabby_offline(); });
 
+  // ---- another tab of the game ----
+  // Each tab keeps the settings in memory and writes them whole, so a tab that another one
+  // has written past would put its older progress and coins back at its next write. A tab in
+  // the background gets no frames and writes nothing; once it is shown again it reloads, and
+  // starts from what the other tab left. The key is BrowserSettingsStore::kKey.
+  let settingsWrittenElsewhere = false;
+  window.addEventListener('storage', e => {
+    if (e.key === 'tabby.settings' || e.key === null) settingsWrittenElsewhere = true;
+  });
+  document.addEventListener('visibilitychange', () => {
+    if (!document.hidden && settingsWrittenElsewhere) location.reload();
+  });
+
   // ---- the back key: the phone's back gesture (history) and Escape ----
   history.replaceState({ tabby: 'base' }, '');
   history.pushState({ tabby: 'game' }, '');

@@ -112,6 +112,16 @@ async function drag(page, points, stepsPerSegment = 6) {
   await cdp.detach();
 }
 
+// The tab put in the background (true) or shown again (false), as a phone's browser does when
+// the player switches tabs; headless Chromium keeps every tab visible, so the page is told.
+async function setHidden(page, hidden) {
+  await page.evaluate(hidden => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => hidden });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (hidden ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+}
+
 // The canvas's colour [r, g, b] at each canvas-unit point, as the page last drew it.
 async function probe(page, points) {
   const at = points.map(toViewport);
@@ -166,6 +176,6 @@ const near = (c, target, tolerance = 40) => c.every((v, i) => Math.abs(v - targe
 const brightness = c => (c[0] + c[1] + c[2]) / 3;
 
 module.exports = {
-  launch, newPhone, VIEWPORT, DEVICE_SCALE, toViewport, cellCentres, tap, drag,
+  launch, newPhone, VIEWPORT, DEVICE_SCALE, toViewport, cellCentres, tap, drag, setHidden,
   probe, waitForColours, near, brightness, texts, waitForText, waitForNoText,
 };
