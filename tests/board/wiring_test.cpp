@@ -8,7 +8,9 @@
 #include <string>
 
 #include "audio/ManagerMusic.h"
+#include "flow/GiftOpen.h"
 #include "flow/ManagerCanvas.h"
+#include "host/host_error.h"
 #include "scene/gameplay_scene.h"
 #include "tests/board/board_fixture.h"
 #include "wallet/ManagerShop.h"
@@ -107,6 +109,10 @@ TEST_F(WiringTest, AMissingReferenceIsNamedAndLeavesNoHalfWiredController) {
     EXPECT_EQ(ManagerShop::Instance, nullptr);
     EXPECT_EQ(ManagerMusic::Instance, nullptr);
     EXPECT_NE(ManagerCanvas::Instance, nullptr) << "the others start as usual";
+    // A part that would play the music controller's sound names it rather than staying quiet.
+    GiftOpen* gift = runtime.FindObjectOfType<GiftOpen>(true);
+    ASSERT_NE(gift, nullptr);
+    EXPECT_THROW(gift->SoundOpen(), HostError);
 }
 
 }  // namespace
