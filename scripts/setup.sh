@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config git
-  zlib1g-dev libsqlite3-dev nlohmann-json3-dev libboost-dev libcurl4-openssl-dev libcli11-dev libssl-dev libsodium-dev
+  zlib1g-dev libsqlite3-dev nlohmann-json3-dev libboost-dev libcurl4-openssl-dev libcli11-dev libssl-dev libsodium-dev libicu-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-quicksand fonts-dejavu-core

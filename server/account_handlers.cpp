@@ -1,8 +1,7 @@
 // Logins, device links and the account's profile.
-#include <cctype>
-
 #include "server/api_error.h"
 #include "server/login.h"
+#include "server/profile_fields.h"
 #include "server/replies.h"
 #include "server/routes.h"
 #include "server/tokens.h"
@@ -56,20 +55,6 @@ std::string LinkDevice(ServiceContext& context, Call& call) {
     throw ApiError(ErrorCode::kConflict, "this device id is linked to another account");
 }
 
-void CheckUrl(const std::string& url) {
-    // Other players' games download this address, so only web addresses are taken.
-    if (!url.empty() && url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) {
-        throw ApiError(ErrorCode::kInvalidValue, "'avatar_url' must be an http or https address");
-    }
-}
-
-void CheckCountry(const std::string& country) {
-    bool ok = country.empty() ||
-              (country.size() == 2 && std::isupper(static_cast<unsigned char>(country[0])) &&
-               std::isupper(static_cast<unsigned char>(country[1])));
-    if (!ok) throw ApiError(ErrorCode::kInvalidValue, "'country' must be two capital letters or empty");
-}
-
 struct ProfileRoute {
     const char* path;
     const char* field;
@@ -77,8 +62,6 @@ struct ProfileRoute {
     size_t max_bytes;
     void (*check)(const std::string&);
 };
-
-void NoCheck(const std::string&) {}
 
 }  // namespace
 
@@ -134,8 +117,8 @@ void AddAccountRoutes(Router& router, ServiceContext& context) {
     });
 
     static constexpr ProfileRoute kProfileRoutes[] = {
-        {"/v1/account/display-name", "display_name", ProfileField::kDisplayName, kMaxDisplayName, NoCheck},
-        {"/v1/account/avatar", "avatar_url", ProfileField::kAvatarUrl, kMaxUrl, CheckUrl},
+        {"/v1/account/display-name", "display_name", ProfileField::kDisplayName, kMaxDisplayName, CheckDisplayName},
+        {"/v1/account/avatar", "avatar_url", ProfileField::kAvatarUrl, kMaxUrl, CheckAvatarUrl},
         {"/v1/account/country", "country", ProfileField::kCountry, 2, CheckCountry},
     };
     for (const ProfileRoute& route : kProfileRoutes) {

@@ -188,6 +188,7 @@ bool DeletePlayer(Connection& c, PlayerKey player) {
         "DELETE FROM statistic_values WHERE statistic IN (SELECT id FROM statistics) AND player = $1",
         "DELETE FROM friends WHERE player = $1",
         "DELETE FROM friends WHERE friend = $1",
+        "DELETE FROM saved_game_commits WHERE player = $1",
         "DELETE FROM saved_games WHERE player = $1",
         "DELETE FROM saved_game_names WHERE player = $1",
         "DELETE FROM analytics_events WHERE player = $1",

@@ -42,7 +42,14 @@ void AddDataRoutes(Router& router, ServiceContext& context) {
         // Forgotten before the write, so even a failed commit leaves nothing stale behind.
         std::lock_guard lock(context.PlayerLock(call.player));
         context.user_data.Forget(call.player);
-        context.storage.SetUserData(call.player, entries, permission, context.Now());
+        const Limits& limits = context.options.limits;
+        if (!context.storage.SetUserData(call.player, entries, permission,
+                                         {limits.max_user_data_keys, limits.max_user_data_bytes}, context.Now())) {
+            throw ApiError(ErrorCode::kTooLarge, "a player keeps at most " + std::to_string(limits.max_user_data_keys) +
+                                                     " user-data keys and " +
+                                                     std::to_string(limits.max_user_data_bytes) +
+                                                     " bytes of keys and values; remove some first");
+        }
         return Reply({{"updated", entries.size()}});
     });
     router.Add("POST", "/v1/publisher-data/get", Access::kPlayer, [&](Call& call) {

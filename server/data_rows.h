@@ -3,6 +3,7 @@
 // templates over an engine's Connection (see storage_rows.h).
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,14 +38,31 @@ DataMap UserData(Connection& c, PlayerKey player) {
     return ReadData(query, true);
 }
 
+// Checks the quota against what the player would have afterwards (entries replace keys
+// of the same name), then writes; false, with nothing written, when it would be over.
 template <class Connection>
-void SetUserData(Connection& c, PlayerKey player, const std::map<std::string, std::string>& entries,
-                 const std::string& permission, int64_t now) {
+bool SetUserData(Connection& c, PlayerKey player, const std::map<std::string, std::string>& entries,
+                 const std::string& permission, const UserDataQuota& quota, int64_t now) {
+    size_t keys = 0;
+    size_t bytes = 0;
+    auto stored = c.Prepare("SELECT key, octet_length(key) + octet_length(value) FROM user_data WHERE player = $1");
+    stored.Bind(player);
+    while (stored.Next()) {
+        if (entries.count(stored.Text(0))) continue;
+        ++keys;
+        bytes += static_cast<size_t>(stored.Int(1));
+    }
+    for (const auto& [key, value] : entries) {
+        ++keys;
+        bytes += key.size() + value.size();
+    }
+    if (keys > quota.max_keys || bytes > quota.max_bytes) return false;
     SetEach(c,
             "INSERT INTO user_data (player, permission, key, value, updated_at) VALUES ($1, $2, $3, $4, $5) "
             "ON CONFLICT (player, key) DO UPDATE SET value = excluded.value, "
             "permission = excluded.permission, updated_at = excluded.updated_at",
             entries, now, player, permission);
+    return true;
 }
 
 template <class Connection>
@@ -110,8 +128,18 @@ std::vector<StatisticValue> AllStatisticValues(Connection& c) {
     return out;
 }
 
+// False, with nothing recorded, when the player would pass max_names_per_day distinct
+// names in the UTC day of `now` (days by the server's clock, which the client cannot set).
 template <class Connection>
-void AddEvents(Connection& c, PlayerKey player, const std::vector<AnalyticsEvent>& events, int64_t now) {
+bool AddEvents(Connection& c, PlayerKey player, const std::vector<AnalyticsEvent>& events, size_t max_names_per_day,
+               int64_t now) {
+    constexpr int64_t kDayMs = 24 * 3600 * 1000;
+    std::set<std::string> names;
+    for (const AnalyticsEvent& event : events) names.insert(event.name);
+    auto today = c.Prepare("SELECT DISTINCT name FROM analytics_events WHERE player = $1 AND received_at >= $2");
+    today.Bind(player).Bind(now - now % kDayMs);
+    while (today.Next()) names.insert(today.Text(0));
+    if (names.size() > max_names_per_day) return false;
     for (const AnalyticsEvent& event : events) {
         c.Prepare("INSERT INTO analytics_events (player, name, client_time, received_at) VALUES ($1, $2, $3, $4)")
             .Bind(player)
@@ -120,6 +148,7 @@ void AddEvents(Connection& c, PlayerKey player, const std::vector<AnalyticsEvent
             .Bind(now)
             .Run();
     }
+    return true;
 }
 
 template <class Connection>

@@ -24,16 +24,29 @@ std::vector<uint8_t> DecodeData(const Fields& fields) {
     return std::move(bytes).value();
 }
 
+// What a commit carries, so a retry under the same idempotency key can be told from
+// another commit. Absent optional fields hash as null, apart from any value given.
+TokenHash CommitHash(const std::string& name, const SavedGameCommit& commit) {
+    nlohmann::json parts = {name, commit.base_revision, EncodeBase64(commit.data),
+                            commit.played_time_ms ? nlohmann::json(*commit.played_time_ms) : nlohmann::json(),
+                            commit.description ? nlohmann::json(*commit.description) : nlohmann::json()};
+    return Sha256(parts.dump());
+}
+
 std::string Open(ServiceContext& context, const Call& call) {
     RequireSelf(call);
     std::string name = call.fields.Key("name");
-    SavedGameHead head = context.storage.OpenSavedGame(call.player, name, context.Now());
+    size_t max_games = context.options.limits.max_saved_games;
+    std::optional<SavedGameHead> head = context.storage.OpenSavedGame(call.player, name, max_games, context.Now());
+    if (!head) {
+        throw ApiError(ErrorCode::kTooLarge, "a player keeps at most " + std::to_string(max_games) + " saved games");
+    }
     return Reply({{"name", name},
-                  {"revision", head.revision},
-                  {"played_time_ms", head.played_time_ms},
-                  {"description", head.description},
-                  {"modified_at", head.modified_at},
-                  {"created", head.created}});
+                  {"revision", head->revision},
+                  {"played_time_ms", head->played_time_ms},
+                  {"description", head->description},
+                  {"modified_at", head->modified_at},
+                  {"created", head->created}});
 }
 
 std::string ReadGame(ServiceContext& context, const Call& call) {
@@ -51,8 +64,15 @@ std::string Commit(ServiceContext& context, const Call& call) {
     commit.data = DecodeData(call.fields);
     commit.played_time_ms = call.fields.OptionalInteger("played_time_ms", 0, kMaxInteger);
     commit.description = call.fields.OptionalText("description", call.fields.limits().max_value_bytes);
+    if (std::optional<std::string> key = call.fields.OptionalKey("idempotency_key")) {
+        commit.idempotency = IdempotencyKey{*key, CommitHash(name, commit)};
+    }
+    commit.max_versions = context.options.limits.max_saved_game_versions;
     std::optional<CommitOutcome> outcome = context.storage.CommitSavedGame(call.player, name, commit, context.Now());
     if (!outcome) throw ApiError(ErrorCode::kNotFound, "no saved game has this name; open it first");
+    if (outcome->status == CommitOutcome::Status::kKeyReused) {
+        throw ApiError(ErrorCode::kConflict, "this idempotency key came with another commit; a new commit needs a new key");
+    }
     return Reply({{"name", name}, {"revision", outcome->revision}, {"conflict", outcome->conflict}});
 }
 

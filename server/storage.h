@@ -83,16 +83,38 @@ struct SavedGameHead {
     bool created = false;
 };
 
+// The client's name for one commit, so that a retry is answered instead of stored again.
+struct IdempotencyKey {
+    std::string key;
+    TokenHash request_hash{};  // of everything the commit carries: the same key must come with the same commit
+};
+
 struct SavedGameCommit {
     int64_t base_revision = 0;
     std::vector<uint8_t> data;
     std::optional<int64_t> played_time_ms;  // absent: keep the opened version's
     std::optional<std::string> description;
+    std::optional<IdempotencyKey> idempotency;
+    // Versions kept side by side (at least 2); a stale commit past it drops the older
+    // version the next open would rank last.
+    size_t max_versions = 8;
 };
 
 struct CommitOutcome {
+    enum class Status {
+        kStored,
+        kReplayed,   // an earlier commit had this idempotency key and request: its answer, nothing stored
+        kKeyReused,  // an earlier commit had this idempotency key with another request: nothing stored
+    };
+    Status status = Status::kStored;
     int64_t revision = 0;
     bool conflict = false;  // stored beside a newer version; the next open picks one
+};
+
+// How much user data one player may keep.
+struct UserDataQuota {
+    size_t max_keys = 0;
+    size_t max_bytes = 0;  // keys and values together
 };
 
 // A change another server process made to rows that processes keep in memory.
@@ -169,8 +191,9 @@ public:
     virtual void SetTitleData(const std::map<std::string, std::string>& entries, int64_t now) = 0;
     virtual int64_t RemoveTitleData(const std::vector<std::string>& keys) = 0;
     virtual DataMap UserData(PlayerKey player) = 0;
-    virtual void SetUserData(PlayerKey player, const std::map<std::string, std::string>& entries,
-                             const std::string& permission, int64_t now) = 0;
+    // False, and nothing written, when the player's data would then be over the quota.
+    virtual bool SetUserData(PlayerKey player, const std::map<std::string, std::string>& entries,
+                             const std::string& permission, const UserDataQuota& quota, int64_t now) = 0;
     virtual DataMap PublisherData(PlayerKey player) = 0;
     virtual void SetPublisherData(PlayerKey player, const std::map<std::string, std::string>& entries,
                                   int64_t now) = 0;
@@ -192,7 +215,9 @@ public:
     virtual std::vector<PlayerKey> Friends(PlayerKey player) = 0;
 
     // Saved games, by account and name.
-    virtual SavedGameHead OpenSavedGame(PlayerKey player, const std::string& name, int64_t now) = 0;
+    // Absent, and nothing made, when the game is new and the player has max_games already.
+    virtual std::optional<SavedGameHead> OpenSavedGame(PlayerKey player, const std::string& name, size_t max_games,
+                                                       int64_t now) = 0;
     virtual std::optional<std::vector<uint8_t>> ReadSavedGame(PlayerKey player, const std::string& name,
                                                               int64_t revision) = 0;
     // Absent when the game was never opened.
@@ -200,7 +225,10 @@ public:
                                                          const SavedGameCommit& commit, int64_t now) = 0;
 
     // Analytics.
-    virtual void AddEvents(PlayerKey player, const std::vector<AnalyticsEvent>& events, int64_t now) = 0;
+    // False, and nothing recorded, when the player would then have sent more than
+    // max_names_per_day distinct event names in the UTC day of `now`.
+    virtual bool AddEvents(PlayerKey player, const std::vector<AnalyticsEvent>& events, size_t max_names_per_day,
+                           int64_t now) = 0;
     virtual std::map<std::string, int64_t> EventCounts() = 0;
 
     // Reports changes to `listener` from now on (its own process's changes too), until the

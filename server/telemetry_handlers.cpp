@@ -1,6 +1,7 @@
 // Remote settings (public) and analytics events (from logged-in players).
 #include <limits>
 
+#include "server/api_error.h"
 #include "server/replies.h"
 #include "server/routes.h"
 
@@ -20,7 +21,11 @@ void AddTelemetryRoutes(Router& router, ServiceContext& context) {
             events.push_back({event.Key("name"),
                               event.OptionalInteger("time", 0, std::numeric_limits<int64_t>::max()).value_or(now)});
         }
-        context.storage.AddEvents(call.player, events, now);
+        size_t max_names = context.options.limits.max_event_names_per_day;
+        if (!context.storage.AddEvents(call.player, events, max_names, now)) {
+            throw ApiError(ErrorCode::kTooLarge,
+                           "a player sends at most " + std::to_string(max_names) + " distinct event names a day");
+        }
         return Reply({{"recorded", events.size()}});
     });
 }

@@ -53,9 +53,9 @@ std::optional<SessionKey> SessionKeyOf(std::string_view token) {
 
 std::string NewPlayerId() { return RandomHex(8, "0123456789ABCDEF"); }
 
-TokenHash HashToken(std::string_view token) {
+TokenHash Sha256(std::string_view bytes) {
     TokenHash hash{};
-    SHA256(reinterpret_cast<const unsigned char*>(token.data()), token.size(), hash.data());
+    SHA256(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), hash.data());
     return hash;
 }
 

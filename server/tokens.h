@@ -27,7 +27,8 @@ std::string NewSessionToken(int64_t issued_at);
 std::optional<SessionKey> SessionKeyOf(std::string_view token);
 // 16 uppercase hex digits; public, shown on leaderboards.
 std::string NewPlayerId();
-TokenHash HashToken(std::string_view token);
+TokenHash Sha256(std::string_view bytes);
+inline TokenHash HashToken(std::string_view token) { return Sha256(token); }
 bool SameSecret(std::string_view a, std::string_view b);
 // The secret of an "Authorization: Bearer <secret>" value; empty for any other form.
 std::string_view BearerSecret(std::string_view authorization);

@@ -107,6 +107,20 @@ void AddServeFlags(CLI::App& app, ServeFlags& f) {
         ->check(CLI::PositiveNumber)->capture_default_str();
     app.add_option("--max-saved-game-bytes", limits.max_saved_game_bytes, "largest saved game")->capture_default_str();
     app.add_option("--max-friends", limits.max_friends, "longest friend list")->capture_default_str();
+    app.add_option("--max-saved-games", limits.max_saved_games, "saved games one player may keep")
+        ->check(CLI::PositiveNumber)->capture_default_str();
+    app.add_option("--max-saved-game-versions", limits.max_saved_game_versions,
+                   "versions of one saved game kept side by side by commits from stale revisions; past it, the "
+                   "version the next open would rank last is dropped")
+        ->check(CLI::Range(size_t{2}, size_t{1000}))->capture_default_str();
+    app.add_option("--max-user-data-keys", limits.max_user_data_keys, "user-data keys one player may keep")
+        ->check(CLI::PositiveNumber)->capture_default_str();
+    app.add_option("--max-user-data-bytes", limits.max_user_data_bytes,
+                   "bytes of user-data keys and values one player may keep")
+        ->check(CLI::PositiveNumber)->capture_default_str();
+    app.add_option("--max-event-names-per-day", limits.max_event_names_per_day,
+                   "distinct analytics event names one player may send in a UTC day")
+        ->check(CLI::PositiveNumber)->capture_default_str();
 }
 
 // Each connection is a file descriptor; the usual soft limit of 1024 would cap a server

@@ -22,11 +22,12 @@ DataMap PostgresStorage::UserData(PlayerKey player) {
     return data::UserData(*c, player);
 }
 
-void PostgresStorage::SetUserData(PlayerKey player, const std::map<std::string, std::string>& entries, const std::string& permission,
-                                 int64_t now) {
-    Write([&](Connection& c) {
-        data::SetUserData(c, player, entries, permission, now);
+bool PostgresStorage::SetUserData(PlayerKey player, const std::map<std::string, std::string>& entries,
+                                  const std::string& permission, const UserDataQuota& quota, int64_t now) {
+    return Write([&](Connection& c) {
+        if (!data::SetUserData(c, player, entries, permission, quota, now)) return false;
         Announce(c, UserDataPayload(player));
+        return true;
     });
 }
 
@@ -83,8 +84,9 @@ StatisticValue PostgresStorage::SetStatistic(const StatisticValue& value, int64_
     });
 }
 
-void PostgresStorage::AddEvents(PlayerKey player, const std::vector<AnalyticsEvent>& events, int64_t now) {
-    Write([&](Connection& c) { data::AddEvents(c, player, events, now); });
+bool PostgresStorage::AddEvents(PlayerKey player, const std::vector<AnalyticsEvent>& events, size_t max_names_per_day,
+                                int64_t now) {
+    return Write([&](Connection& c) { return data::AddEvents(c, player, events, max_names_per_day, now); });
 }
 
 std::map<std::string, int64_t> PostgresStorage::EventCounts() {

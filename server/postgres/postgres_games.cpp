@@ -4,8 +4,9 @@
 
 namespace tabby::server::postgres {
 
-SavedGameHead PostgresStorage::OpenSavedGame(PlayerKey player, const std::string& name, int64_t now) {
-    return Write([&](Connection& c) { return saved_games::Open(c, player, name, now); });
+std::optional<SavedGameHead> PostgresStorage::OpenSavedGame(PlayerKey player, const std::string& name, size_t max_games,
+                                                  int64_t now) {
+    return Write([&](Connection& c) { return saved_games::Open(c, player, name, max_games, now); });
 }
 
 std::optional<std::vector<uint8_t>> PostgresStorage::ReadSavedGame(PlayerKey player, const std::string& name,

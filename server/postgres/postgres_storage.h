@@ -53,8 +53,8 @@ public:
     void SetTitleData(const std::map<std::string, std::string>& entries, int64_t now) override;
     int64_t RemoveTitleData(const std::vector<std::string>& keys) override;
     DataMap UserData(PlayerKey player) override;
-    void SetUserData(PlayerKey player, const std::map<std::string, std::string>& entries,
-                     const std::string& permission, int64_t now) override;
+    bool SetUserData(PlayerKey player, const std::map<std::string, std::string>& entries,
+                     const std::string& permission, const UserDataQuota& quota, int64_t now) override;
     DataMap PublisherData(PlayerKey player) override;
     void SetPublisherData(PlayerKey player, const std::map<std::string, std::string>& entries,
                           int64_t now) override;
@@ -71,13 +71,15 @@ public:
     void RemoveFriend(PlayerKey player, PlayerKey friend_key) override;
     std::vector<PlayerKey> Friends(PlayerKey player) override;
 
-    SavedGameHead OpenSavedGame(PlayerKey player, const std::string& name, int64_t now) override;
+    std::optional<SavedGameHead> OpenSavedGame(PlayerKey player, const std::string& name, size_t max_games,
+                                               int64_t now) override;
     std::optional<std::vector<uint8_t>> ReadSavedGame(PlayerKey player, const std::string& name,
                                                       int64_t revision) override;
     std::optional<CommitOutcome> CommitSavedGame(PlayerKey player, const std::string& name,
                                                  const SavedGameCommit& commit, int64_t now) override;
 
-    void AddEvents(PlayerKey player, const std::vector<AnalyticsEvent>& events, int64_t now) override;
+    bool AddEvents(PlayerKey player, const std::vector<AnalyticsEvent>& events, size_t max_names_per_day,
+                   int64_t now) override;
     std::map<std::string, int64_t> EventCounts() override;
 
     void Listen(PeerListener& listener) override;

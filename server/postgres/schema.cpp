@@ -11,7 +11,7 @@ namespace {
 
 // Step n brings a database from version n to n + 1. Steps are never edited once shipped;
 // a change to the layout is a new step at the end.
-constexpr std::array<const char*, 6> kSteps = {
+constexpr std::array<const char*, 7> kSteps = {
     R"sql(
 CREATE TABLE players (
   key bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY,
@@ -134,6 +134,21 @@ SELECT setval('statistic_seq', COALESCE((SELECT MAX(reached_seq) FROM statistic_
     // Accounts the operator disabled: when, or NULL.
     R"sql(
 ALTER TABLE players ADD COLUMN disabled_at bigint;
+)sql",
+    // The answers to saved-game commits that carried an idempotency key, so a retry gets
+    // the first answer; and the day's analytics events of a player, for the names quota.
+    R"sql(
+CREATE TABLE saved_game_commits (
+  player bigint NOT NULL REFERENCES players(key),
+  idempotency_key text NOT NULL,
+  request_hash bytea NOT NULL,
+  revision bigint NOT NULL,
+  conflict integer NOT NULL,
+  created_at bigint NOT NULL,
+  PRIMARY KEY (player, idempotency_key)
+);
+DROP INDEX analytics_by_player;
+CREATE INDEX analytics_by_player ON analytics_events(player, received_at);
 )sql",
 };
 

@@ -96,6 +96,13 @@ void TuneSqliteOnce() {
     (void)tuned;
 }
 
+// octet_length(X): the bytes of a text or blob, as PostgreSQL has it, so the statements
+// both engines share can measure stored data (SQLite's own length() counts characters).
+void OctetLength(sqlite3_context* context, int, sqlite3_value** arguments) {
+    if (sqlite3_value_type(arguments[0]) == SQLITE_NULL) return sqlite3_result_null(context);
+    sqlite3_result_int64(context, sqlite3_value_bytes(arguments[0]));
+}
+
 }  // namespace
 
 Connection::Connection(const std::string& path, Durability durability, bool read_only) {
@@ -110,6 +117,10 @@ Connection::Connection(const std::string& path, Durability durability, bool read
     try {
         // Another process (a backup, an operator's sqlite3 shell) may hold a lock for a moment.
         Check(db_, sqlite3_busy_timeout(db_, 5000), "busy timeout");
+        Check(db_,
+              sqlite3_create_function_v2(db_, "octet_length", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                         OctetLength, nullptr, nullptr, nullptr),
+              "octet_length");
         Execute("PRAGMA journal_mode=WAL");
         Execute(durability == Durability::kFull ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
         Execute("PRAGMA foreign_keys=ON");

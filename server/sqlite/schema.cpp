@@ -11,7 +11,7 @@ namespace {
 
 // Step n brings a database from version n to n + 1. Steps are never edited once shipped;
 // a change to the layout is a new step at the end.
-constexpr std::array<const char*, 7> kSteps = {
+constexpr std::array<const char*, 8> kSteps = {
     R"sql(
 CREATE TABLE players (
   key INTEGER PRIMARY KEY,
@@ -148,6 +148,21 @@ ALTER TABLE players ADD COLUMN disabled_at INTEGER;
     // table instead, on the rare calls that do it.
     R"sql(
 DROP INDEX sessions_by_player;
+)sql",
+    // The answers to saved-game commits that carried an idempotency key, so a retry gets
+    // the first answer; and the day's analytics events of a player, for the names quota.
+    R"sql(
+CREATE TABLE saved_game_commits (
+  player INTEGER NOT NULL REFERENCES players(key),
+  idempotency_key TEXT NOT NULL,
+  request_hash BLOB NOT NULL,
+  revision INTEGER NOT NULL,
+  conflict INTEGER NOT NULL,
+  created_at INTEGER NOT NULL,
+  PRIMARY KEY (player, idempotency_key)
+) WITHOUT ROWID;
+DROP INDEX analytics_by_player;
+CREATE INDEX analytics_by_player ON analytics_events(player, received_at);
 )sql",
 };
 

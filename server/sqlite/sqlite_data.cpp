@@ -22,9 +22,9 @@ DataMap SqliteStorage::UserData(PlayerKey player) {
     return data::UserData(*reader, player);
 }
 
-void SqliteStorage::SetUserData(PlayerKey player, const std::map<std::string, std::string>& entries, const std::string& permission,
-                               int64_t now) {
-    writer_->Run([&](Connection& c) { data::SetUserData(c, player, entries, permission, now); });
+bool SqliteStorage::SetUserData(PlayerKey player, const std::map<std::string, std::string>& entries,
+                                const std::string& permission, const UserDataQuota& quota, int64_t now) {
+    return writer_->Run([&](Connection& c) { return data::SetUserData(c, player, entries, permission, quota, now); });
 }
 
 DataMap SqliteStorage::PublisherData(PlayerKey player) {
@@ -77,8 +77,9 @@ StatisticValue SqliteStorage::SetStatistic(const StatisticValue& value, int64_t 
     return value;  // one process: its own order is the only one
 }
 
-void SqliteStorage::AddEvents(PlayerKey player, const std::vector<AnalyticsEvent>& events, int64_t now) {
-    writer_->Run([&](Connection& c) { data::AddEvents(c, player, events, now); });
+bool SqliteStorage::AddEvents(PlayerKey player, const std::vector<AnalyticsEvent>& events, size_t max_names_per_day,
+                              int64_t now) {
+    return writer_->Run([&](Connection& c) { return data::AddEvents(c, player, events, max_names_per_day, now); });
 }
 
 std::map<std::string, int64_t> SqliteStorage::EventCounts() {

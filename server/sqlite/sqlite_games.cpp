@@ -4,8 +4,9 @@
 
 namespace tabby::server::sqlite {
 
-SavedGameHead SqliteStorage::OpenSavedGame(PlayerKey player, const std::string& name, int64_t now) {
-    return writer_->Run([&](Connection& c) { return saved_games::Open(c, player, name, now); });
+std::optional<SavedGameHead> SqliteStorage::OpenSavedGame(PlayerKey player, const std::string& name, size_t max_games,
+                                                  int64_t now) {
+    return writer_->Run([&](Connection& c) { return saved_games::Open(c, player, name, max_games, now); });
 }
 
 std::optional<std::vector<uint8_t>> SqliteStorage::ReadSavedGame(PlayerKey player, const std::string& name,
