@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <memory>
+#include <string_view>
 
 #include "server/api_error.h"
 
@@ -91,8 +92,14 @@ void CheckAvatarUrl(const std::string& url) {
     if (!scheme || (std::string(scheme.get()) != "http" && std::string(scheme.get()) != "https")) {
         Refuse("'avatar_url' must be an http or https address");
     }
+    // libcurl reads past extra slashes ("https:///x" as host "x"); a web address names its
+    // host straight after "//".
+    size_t slashes = url.find("://");
+    size_t authority = slashes == std::string::npos ? url.size() : slashes + 3;
     auto host = UrlPart(parsed.get(), CURLUPART_HOST);
-    if (!host || !*host) Refuse("'avatar_url' has no host");
+    if (!host || !*host || authority >= url.size() || std::string_view("/?#").find(url[authority]) != std::string_view::npos) {
+        Refuse("'avatar_url' has no host");
+    }
     if (UrlPart(parsed.get(), CURLUPART_USER) || UrlPart(parsed.get(), CURLUPART_PASSWORD)) {
         Refuse("'avatar_url' must not carry a user name or password");
     }

@@ -1,4 +1,6 @@
 // Logins, device links and profile fields over HTTP.
+#include <map>
+
 #include <gtest/gtest.h>
 
 #include "tests/server/server_process.h"
@@ -131,6 +133,73 @@ TEST_F(AccountsTest, ProfileValuesOutsideTheirFormAreRefused) {
     EXPECT_EQ(account.body["display_name"], "");
 }
 
+// Other players see these fields: a name must show as written, and an avatar must be a
+// plain web address that carries no secret.
+TEST_F(AccountsTest, DisplayNamesAndAvatarsMustBeSafeToShowToOthers) {
+    std::string token = client.Login("phone-1");
+    struct Case {
+        const char* path;
+        const char* field;
+        std::string value;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"/v1/account/display-name", "display_name", "Mèo Mướp", true},
+        {"/v1/account/display-name", "display_name", "タビー 😺", true},
+        {"/v1/account/display-name", "display_name", "قطة", true},                 // right to left by itself
+        {"/v1/account/display-name", "display_name", "e\\u0301 a\\u200db", true},   // marks and joiners beside letters
+        {"/v1/account/display-name", "display_name", "", true},                     // cleared
+        {"/v1/account/display-name", "display_name", "Tab\\tby", false},
+        {"/v1/account/display-name", "display_name", "Tabby\\u007f", false},
+        {"/v1/account/display-name", "display_name", "Tabby\\u0085", false},       // a C1 control
+        {"/v1/account/display-name", "display_name", "Tab\\u2028by", false},       // line separator
+        {"/v1/account/display-name", "display_name", "\\u202egnp.exe", false},     // right-to-left override
+        {"/v1/account/display-name", "display_name", "a\\u2066b\\u2069", false},   // isolate
+        {"/v1/account/display-name", "display_name", "a\\u202ab\\u202c", false},   // embedding
+        {"/v1/account/display-name", "display_name", "\\u200b", false},            // zero-width space only
+        {"/v1/account/display-name", "display_name", "\\u200b\\u200d\\ufeff", false},
+        {"/v1/account/display-name", "display_name", "\\u0301\\u0301", false},     // combining marks only
+        {"/v1/account/display-name", "display_name", "\\u3164", false},            // a default-ignorable filler
+        {"/v1/account/display-name", "display_name", "   ", false},
+        {"/v1/account/avatar", "avatar_url", "https://cdn.example.com/avatars/42.png?size=64#x", true},
+        {"/v1/account/avatar", "avatar_url", "http://example.com:8080/a.png", true},
+        {"/v1/account/avatar", "avatar_url", "HTTPS://Example.COM/%C3%A9.png", true},
+        {"/v1/account/avatar", "avatar_url", "", true},
+        {"/v1/account/avatar", "avatar_url", "https://user:secret@example.com/a.png", false},
+        {"/v1/account/avatar", "avatar_url", "https://user@example.com/a.png", false},
+        {"/v1/account/avatar", "avatar_url", "https://:secret@example.com/a.png", false},
+        {"/v1/account/avatar", "avatar_url", "https://exa mple.com/a.png", false},
+        {"/v1/account/avatar", "avatar_url", "https://example.com/a b.png", false},
+        {"/v1/account/avatar", "avatar_url", "https://example.com/a\\tb.png", false},
+        {"/v1/account/avatar", "avatar_url", "https://example.com/a\\u007f.png", false},
+        {"/v1/account/avatar", "avatar_url", "https://example.com/\\u00e9.png", false},
+        {"/v1/account/avatar", "avatar_url", "ftp://example.com/a.png", false},
+        {"/v1/account/avatar", "avatar_url", "javascript:alert(1)", false},
+        {"/v1/account/avatar", "avatar_url", "//example.com/a.png", false},
+        {"/v1/account/avatar", "avatar_url", "example.com/a.png", false},
+        {"/v1/account/avatar", "avatar_url", "https:///a.png", false},
+        {"/v1/account/avatar", "avatar_url", "https://", false},
+        {"/v1/account/avatar", "avatar_url", "https:example.com/a.png", false},
+        {"/v1/account/avatar", "avatar_url", "https://@example.com/a.png", false},
+    };
+    std::map<std::string, nlohmann::json> stored = {{"display_name", ""}, {"avatar_url", ""}};
+    for (const Case& c : cases) {
+        // The values are written as JSON string literals so that control characters travel as escapes.
+        std::string value = nlohmann::json::parse("\"" + c.value + "\"");
+        Reply reply = client.Post(c.path, {{c.field, value}}, token);
+        if (c.taken) {
+            EXPECT_EQ(reply.status, 200) << c.field << " " << c.value << " " << reply.body.dump();
+            EXPECT_EQ(reply.body[c.field], value) << c.value;
+            stored[c.field] = value;
+        } else {
+            EXPECT_EQ(reply.code(), "invalid_value") << c.field << " " << c.value;
+        }
+        // A refusal leaves the last value taken.
+        Reply account = client.Post("/v1/account/get", {}, token);
+        EXPECT_EQ(account.body[c.field], stored[c.field]) << c.field << " after " << c.value;
+    }
+}
+
 TEST_F(AccountsTest, LogoutEndsOnlyItsSessionAndRevokeEndsThemAll) {
     std::string phone = client.Login("phone-1");
     std::string tablet = client.Login("phone-1");
@@ -221,7 +290,8 @@ TEST_F(AccountsTest, ADeletedAccountLeavesNothingBehind) {
         ASSERT_EQ(client.Operator("/v1/admin/mail/put", {{"player_id", ids[i]}, {"data", {{"m", "hi"}}}}).status, 200);
         ASSERT_EQ(client.Post("/v1/statistics/update", {{"name", "Default"}, {"value", 10 + i}}, t).status, 200);
         nlohmann::json opened = client.Post("/v1/saved-games/open", {{"name", "Data"}}, t).body;
-        nlohmann::json commit = {{"name", "Data"}, {"revision", opened["revision"]}, {"data", "AAEC"}};
+        nlohmann::json commit = {{"name", "Data"}, {"revision", opened["revision"]}, {"data", "AAEC"},
+                                 {"idempotency_key", "first"}};
         ASSERT_EQ(client.Post("/v1/saved-games/commit", commit, t).status, 200);
         ASSERT_EQ(client.Post("/v1/analytics/events", {{"events", {{{"name", "play"}}}}}, t).status, 200);
     }
@@ -254,7 +324,8 @@ TEST_F(AccountsTest, ADeletedAccountLeavesNothingBehind) {
     // Every table that holds players' rows is empty now.
     server.Stop();
     for (const char* table : {"players", "identities", "sessions", "user_data", "publisher_data", "statistic_values",
-                              "friends", "saved_game_names", "saved_games", "analytics_events", "backup_passwords"}) {
+                              "friends", "saved_game_names", "saved_games", "saved_game_commits", "analytics_events",
+                              "backup_passwords"}) {
         CommandRun count = RunCommand("sqlite3 '" + server.database() + "' 'SELECT COUNT(*) FROM " + table + "'");
         EXPECT_EQ(count.output, "0\n") << table;
     }

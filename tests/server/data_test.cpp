@@ -111,5 +111,61 @@ TEST_F(DataTest, AnalyticsEventsAreCountedByName) {
               nlohmann::json({{"3_PlayLevel_12", 2}, {"3_Share", 2}}));
 }
 
+// Quotas small enough for a test to reach.
+class DataQuotaTest : public ::testing::Test {
+protected:
+    Reply Set(const nlohmann::json& data) { return client.Post("/v1/user-data/set", {{"data", data}}, token); }
+    nlohmann::json Values() {
+        nlohmann::json values = nlohmann::json::object();
+        Reply read = client.Post("/v1/user-data/get", {}, token);
+        for (const auto& [key, entry] : read.body["data"].items()) {
+            values[key] = entry["value"];
+        }
+        return values;
+    }
+    Reply Send(const std::vector<std::string>& names, const std::string& as) {
+        nlohmann::json events = nlohmann::json::array();
+        for (const std::string& name : names) events.push_back({{"name", name}});
+        return client.Post("/v1/analytics/events", {{"events", events}}, as);
+    }
+
+    ServerProcess server{{"--max-user-data-keys", "3", "--max-user-data-bytes", "40", "--max-event-names-per-day", "3"}};
+    Client client{server.port()};
+    std::string token = client.Login("phone-1");
+};
+
+TEST_F(DataQuotaTest, UserDataStaysWithinItsKeysAndBytes) {
+    ASSERT_EQ(Set({{"a", "1"}, {"b", "2"}, {"c", "3"}}).status, 200);
+    // A fourth key is refused whole; replacing a key does not count it twice.
+    Reply fourth = Set({{"a", "9"}, {"d", "4"}});
+    EXPECT_EQ(fourth.status, 413);
+    EXPECT_EQ(fourth.code(), "too_large");
+    EXPECT_EQ(Values(), nlohmann::json({{"a", "1"}, {"b", "2"}, {"c", "3"}}));
+    ASSERT_EQ(Set({{"b", std::string(30, 'x')}}).status, 200);  // 2 + 31 + 2 = 35 bytes
+    // Bytes, not characters: "é" is two, so c holding "éé" makes 2 + 31 + 5 = 38.
+    ASSERT_EQ(Set({{"c", "éé"}}).status, 200);
+    ASSERT_EQ(Set({{"a", "123"}}).status, 200);  // 40 bytes: at the quota
+    EXPECT_EQ(Set({{"a", "1234"}}).code(), "too_large");  // 41 by bytes (39 by characters)
+    EXPECT_EQ(Set({{"c", "ééé"}}).code(), "too_large");
+    EXPECT_EQ(Values(), nlohmann::json({{"a", "123"}, {"b", std::string(30, 'x')}, {"c", "éé"}}));
+    // The quota is each player's own.
+    std::string other = client.Login("phone-2");
+    EXPECT_EQ(client.Post("/v1/user-data/set", {{"data", {{"a", "1"}, {"b", "2"}, {"c", "3"}}}}, other).status, 200);
+}
+
+TEST_F(DataQuotaTest, EventNamesADayAreLimitedAndRepeatsAreFree) {
+    ASSERT_EQ(Send({"Play_1", "Play_2"}, token).status, 200);
+    ASSERT_EQ(Send({"Play_1", "Play_1", "Play_3"}, token).status, 200);
+    // A batch bringing a fourth name is refused whole, the known name in it too.
+    Reply fourth = Send({"Play_1", "Play_4"}, token);
+    EXPECT_EQ(fourth.status, 413);
+    EXPECT_EQ(fourth.code(), "too_large");
+    ASSERT_EQ(Send({"Play_2", "Play_3"}, token).status, 200);
+    std::string other = client.Login("phone-2");
+    ASSERT_EQ(Send({"Play_4"}, other).status, 200);
+    EXPECT_EQ(client.Operator("/v1/admin/analytics/counts", {}).body["counts"],
+              nlohmann::json({{"Play_1", 3}, {"Play_2", 2}, {"Play_3", 2}, {"Play_4", 1}}));
+}
+
 }  // namespace
 }  // namespace tabby::server::testing

@@ -168,6 +168,32 @@ TEST_F(SeveralProcessesTest, CommitsRacingThroughBothLeaveOneSurvivor) {
     }
 }
 
+// A client whose first try timed out retries through another process behind the balancer.
+TEST_F(SeveralProcessesTest, ACommitRetriedThroughBothAtOnceIsStoredOnce) {
+    Client through_a(a->port());
+    std::string token = through_a.Login("phone-1");
+    for (int round = 0; round < 10; ++round) {
+        Reply opened = through_a.Post("/v1/saved-games/open", {{"name", "Data"}}, token);
+        ASSERT_EQ(opened.status, 200);
+        nlohmann::json body = {{"name", "Data"},
+                               {"revision", opened.body["revision"]},
+                               {"data", "QUFBQQ=="},
+                               {"idempotency_key", "retry-" + std::to_string(round)}};
+        Reply commits[2];
+        std::thread racer([&] { commits[1] = Client(b->port()).Post("/v1/saved-games/commit", body, token); });
+        commits[0] = through_a.Post("/v1/saved-games/commit", body, token);
+        racer.join();
+        ASSERT_EQ(commits[0].status, 200) << commits[0].body.dump();
+        ASSERT_EQ(commits[1].status, 200) << commits[1].body.dump();
+        EXPECT_EQ(commits[0].body, commits[1].body) << round;
+        EXPECT_FALSE(commits[0].body["conflict"].get<bool>()) << round;
+        // Only one version was stored: a commit from it is no conflict.
+        Reply next = through_a.Post("/v1/saved-games/commit",
+                                    {{"name", "Data"}, {"revision", commits[0].body["revision"]}, {"data", ""}}, token);
+        EXPECT_FALSE(next.body["conflict"].get<bool>()) << round;
+    }
+}
+
 TEST_F(SeveralProcessesTest, AGiftCodeRecordedThroughOneIsSeenUsedThroughTheOther) {
     Client through_a(a->port());
     Client through_b(b->port());
