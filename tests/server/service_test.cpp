@@ -165,5 +165,49 @@ TEST_F(InProcessService, AnEmptyBodyReadsAsAnEmptyObjectAndDataRoundTrips) {
         << "another player does not see it";
 }
 
+TEST_F(InProcessService, EventNamesAreCountedPerUtcDay) {
+    options_.limits.max_event_names_per_day = 2;
+    Start();
+    const std::string player = Bearer("phone-1");
+    auto send = [&](const char* name) {
+        return Call("POST", "/v1/analytics/events", std::string(R"({"events":[{"name":")") + name + R"("}]})", player);
+    };
+    constexpr int64_t kDay = 24 * 60 * kMinute;
+    const int64_t next_day = kStart - kStart % kDay + kDay;
+    ASSERT_EQ(send("a").status, 200);
+    ASSERT_EQ(send("b").status, 200);
+    now_ = next_day - 1;
+    EXPECT_EQ(send("c").code(), "too_large");
+    EXPECT_EQ(send("a").status, 200);
+    // A new day by the server's clock starts a new allowance.
+    now_ = next_day;
+    EXPECT_EQ(send("c").status, 200);
+    EXPECT_EQ(send("d").status, 200);
+    EXPECT_EQ(send("e").code(), "too_large");
+}
+
+TEST_F(InProcessService, AnIdempotencyKeyIsRememberedForADay) {
+    options_.token_lifetime_ms = 48 * 60 * kMinute;  // one session for the whole test
+    Start();
+    const std::string player = Bearer("phone-1");
+    Answer opened = Call("POST", "/v1/saved-games/open", R"({"name":"Data"})", player);
+    ASSERT_EQ(opened.status, 200) << opened.body;
+    const std::string commit = R"({"name":"Data","revision":)" + opened.body["revision"].dump() +
+                               R"(,"data":"b25l","idempotency_key":"k"})";
+    Answer first = Call("POST", "/v1/saved-games/commit", commit, player);
+    ASSERT_EQ(first.status, 200) << first.body;
+    now_ = kStart + 24 * 60 * kMinute - 1;
+    EXPECT_EQ(Call("POST", "/v1/saved-games/commit", commit, player).body, first.body);
+    // A day later the key is forgotten: the same request is a new commit, here from a
+    // revision that has been replaced, so it is stored beside the first as a conflict.
+    now_ = kStart + 24 * 60 * kMinute;
+    Answer later = Call("POST", "/v1/saved-games/commit", commit, player);
+    ASSERT_EQ(later.status, 200) << later.body;
+    EXPECT_NE(later.body["revision"], first.body["revision"]);
+    EXPECT_TRUE(later.body["conflict"].get<bool>());
+    // And the key now stands for that commit.
+    EXPECT_EQ(Call("POST", "/v1/saved-games/commit", commit, player).body, later.body);
+}
+
 }  // namespace
 }  // namespace tabby::server::testing
