@@ -91,12 +91,12 @@ std::optional<SavedGameHead> Open(Connection& c, PlayerKey player, const std::st
     bool created = false;
     if (!Exists(c, player, name)) {
         if (GameCount(c, player) >= max_games) return std::nullopt;
-        c.Prepare("INSERT INTO saved_game_names (player, name, next_revision) VALUES ($1, $2, 1)")
-            .Bind(player)
-            .Bind(name)
-            .Run();
-        InsertVersion(c, player, name, {*TakeRevision(c, player, name), 0, "", now}, {});
-        created = true;
+        created = c.Prepare("INSERT INTO saved_game_names (player, name, next_revision) VALUES ($1, $2, 1) "
+                            "ON CONFLICT (player, name) DO NOTHING")
+                      .Bind(player)
+                      .Bind(name)
+                      .Run() > 0;
+        if (created) InsertVersion(c, player, name, {*TakeRevision(c, player, name), 0, "", now}, {});
     }
     std::vector<Version> versions = Versions(c, player, name);
     for (size_t i = 1; i < versions.size(); ++i) DeleteVersion(c, player, name, versions[i].revision);
