@@ -17,8 +17,9 @@ build() {
 # The lower layers' tests under AddressSanitizer + UndefinedBehaviorSanitizer, then the fuzzers.
 sanitize() { JOBS=$jobs bash scripts/sanitize.sh; }
 
-# The web bundle, built with emscripten (its size is printed).
-web() { JOBS=$jobs bash scripts/build-web.sh; }
+# The web bundle, built with emscripten (its size is printed), and its browser tests in
+# headless Chromium against a tabby-server that serves it.
+web() { JOBS=$jobs bash scripts/test-web.sh; }
 
 unit_tests() { ctest --test-dir build --output-on-failure -j "$jobs"; }
 
