@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "board/BodyPaws.h"
 #include "board/BoardFraming.h"
 #include "board/Manager.h"
 #include "board/PathFeedback.h"
@@ -47,6 +48,7 @@ Manager* BuildBoard(Runtime& runtime, std::vector<GameObject*> levelObjects) {
 
     Manager* manager = board->AddComponent<Manager>();
     board->AddComponent<BoardFraming>();  // each level framed between the play screen's bars
+    board->AddComponent<BodyPaws>();      // feet where the body turns
     manager->objLevel = std::move(levelObjects);
     manager->transParrentLevel = runtime.CreateObject("Level", root)->transform();
     manager->transBtn = runtime.CreateObject("LevelAnchor", root)->transform();

@@ -14,9 +14,11 @@ namespace tabby {
 namespace {
 
 // Draw order on the board, lowest first.
-enum Layer { kTile = 0, kHintMarks = 1, kConnectors = 2, kStartPiece = 3, kCatParts = 4 };
+enum Layer { kTile = 0, kHintMarks = 1, kPawsUnderBody = 1, kConnectors = 2, kStartPiece = 3, kCatParts = 4 };
 
 constexpr const char* kDirectionNames[CellVisual::kDirections] = {"left", "right", "up", "down"};
+constexpr const char* kBendNames[CellVisual::kBends] = {"left_up", "right_up", "left_down", "right_down"};
+constexpr Vec2 kTailSize{1.3f, 1.3f};  // the curl reaches a little past the start cell
 
 GameObject* AddSprite(Runtime& runtime, Transform* parent, const std::string& sprite, Vec2 size, int layer,
                       bool active) {
@@ -57,7 +59,7 @@ void AddStartPiece(Runtime& runtime, Transform* visual) {
         GameObject* direction = AddGroup(runtime, tail->transform(), kDirectionNames[d]);
         for (int skin = 0; skin < CellVisual::kSkins; ++skin) {
             AddSprite(runtime, direction->transform(), "tail_" + std::to_string(skin) + "_" + kDirectionNames[d],
-                      {1, 1}, kCatParts, false);
+                      kTailSize, kCatParts, false);
         }
     }
 }
@@ -69,6 +71,14 @@ void AddHintLayer(Runtime& runtime, Transform* visual) {
                   false);
     }
     AddSprite(runtime, layer->transform(), "hint_dot", {0.28f, 0.28f}, kHintMarks, false);
+}
+
+// Feet poking out where the body turns; the board shows the one of the bend (BodyPaws).
+void AddPaws(Runtime& runtime, Transform* visual) {
+    GameObject* paws = runtime.CreateObject("Paws", visual);
+    for (const char* bend : kBendNames) {
+        AddSprite(runtime, paws->transform(), std::string("paws_") + bend, {1, 1}, kPawsUnderBody, false);
+    }
 }
 
 }  // namespace
@@ -84,6 +94,7 @@ GameObject* BuildCellVisualTemplate(Runtime& runtime) {
     AddConnectors(runtime, t);
     AddStartPiece(runtime, t);
     AddHintLayer(runtime, t);
+    AddPaws(runtime, t);
     return visual;
 }
 

@@ -193,6 +193,30 @@ TEST_F(ArtManifest, ConnectorsReachTheNeighbourCentre) {
     }
 }
 
+// The paws of a bend poke out on the side away from both neighbours the body goes to, past
+// the body's half width (28 pixels here), and nowhere else.
+TEST_F(ArtManifest, BendPawsPokeOutOnTheOuterSideOfTheirBend) {
+    const struct {
+        const char* bend;
+        int sx, sy;  // the outer side: +1 right / down, -1 left / up
+    } bends[] = {{"left_up", 1, 1}, {"right_up", -1, 1}, {"left_down", 1, -1}, {"right_down", -1, -1}};
+    for (const auto& b : bends) {
+        const Pinned paws = LoadPinned(Find(std::string("paws_") + b.bend));
+        ASSERT_TRUE(paws.surface) << b.bend;
+        long outer = 0, elsewhere = 0;
+        for (int y = -paws.y; y < paws.surface->h - paws.y; ++y) {
+            for (int x = -paws.x; x < paws.surface->w - paws.x; ++x) {
+                if (std::max(std::abs(x), std::abs(y)) <= 29 || paws.Alpha(x, y) < 128) continue;
+                // past the body on the outer side of one arm, within the other arm's width
+                const bool out = (x * b.sx > 29 && y * b.sy > -29) || (y * b.sy > 29 && x * b.sx > -29);
+                (out ? outer : elsewhere) += 1;
+            }
+        }
+        EXPECT_GT(outer, 100) << b.bend;
+        EXPECT_EQ(elsewhere, 0) << b.bend;
+    }
+}
+
 // Hint connectors meet their neighbour's at the cell edge and leave the centre to the dot.
 TEST_F(ArtManifest, HintConnectorsRunToTheCellEdgeAndLeaveTheCentreFree) {
     for (const Reach& r : kReaches) {
@@ -227,7 +251,7 @@ TEST_F(ArtManifest, CatArtworkWearsItsSkinsBodyColour) {
                     << name << " does not use " << hex;
             }
         }
-        EXPECT_EQ(pieces, 1 + 4 + 4) << "skin " << skin << ": resting cat, four tails, four head frames";
+        EXPECT_EQ(pieces, 1 + 4 + 6) << "skin " << skin << ": resting cat, four tails, six head frames";
     }
 }
 

@@ -1,5 +1,5 @@
-// The three skins must stay apart, and stand out on the board tiles, for players with and
-// without red-green colour blindness.
+// The three coats must stay apart, wear stripes that read, and stand out on the board tiles,
+// for players with and without red-green colour blindness.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "scene/board/board_colours.h"
 #include "tests/art/colour_vision.h"
 
 namespace tabby::test {
@@ -49,6 +50,13 @@ Rgb HexColour(const std::string& hex) {
             double(std::stoi(hex.substr(5, 2), nullptr, 16))};
 }
 
+const struct {
+    Deficiency deficiency;
+    const char* name;
+} kVisions[] = {{Deficiency::kNone, "normal vision"},
+                {Deficiency::kDeuteranopia, "deuteranopia"},
+                {Deficiency::kProtanopia, "protanopia"}};
+
 struct Skin {
     const char* name;
     Rgb body;
@@ -63,9 +71,11 @@ protected:
         const nlohmann::json palette = nlohmann::json::parse(file);
         const auto& f = palette.at("skin_fields");
         auto field = [&](const char* key) { return f.at(key).get<double>(); };
-        skins_ = {{"green", {field("g1"), field("g2"), field("g3")}, field("a") / 255},
-                  {"blue", {field("b1"), field("b2"), field("b3")}, field("a1") / 255},
-                  {"yellow", {field("y1"), field("y2"), field("y3")}, field("a") / 255}};
+        skins_ = {{"ginger", {field("g1"), field("g2"), field("g3")}, field("a") / 255},
+                  {"grey", {field("b1"), field("b2"), field("b3")}, field("a1") / 255},
+                  {"brown", {field("y1"), field("y2"), field("y3")}, field("a") / 255}};
+        fields_ = f;
+        stripe_ = HexColour(palette.at("colours").at("fur_stripe").get<std::string>());
         tile_ = HexColour(palette.at("colours").at("tile").get<std::string>());
         tileEdge_ = HexColour(palette.at("colours").at("tile_edge").get<std::string>());
         backdrop_ = HexColour(palette.at("colours").at("play_backdrop").get<std::string>());
@@ -75,19 +85,21 @@ protected:
         return Ciede2000(ToLab(Simulate(a, d)), ToLab(Simulate(b, d)));
     }
 
+    // A stripe as drawn: the tinted body's stripe grey under the coat colour.
+    Rgb StripeOf(const Skin& skin) const {
+        Rgb out{};
+        for (int k = 0; k < 3; ++k) out[k] = skin.body[k] * stripe_[k] / 255;
+        return out;
+    }
+
     std::vector<Skin> skins_;
-    Rgb tile_{}, tileEdge_{}, backdrop_{};
+    nlohmann::json fields_;
+    Rgb tile_{}, tileEdge_{}, backdrop_{}, stripe_{};
 };
 
 // The numbers are printed so the art README can quote them.
 TEST_F(SkinColours, StayDistinctUnderEachDeficiency) {
-    const struct {
-        Deficiency deficiency;
-        const char* name;
-    } cases[] = {{Deficiency::kNone, "normal vision"},
-                 {Deficiency::kDeuteranopia, "deuteranopia"},
-                 {Deficiency::kProtanopia, "protanopia"}};
-    for (const auto& c : cases) {
+    for (const auto& c : kVisions) {
         double closestPair = 1e9, closestToTile = 1e9, faintestHint = 1e9;
         for (std::size_t i = 0; i < skins_.size(); ++i) {
             for (std::size_t j = i + 1; j < skins_.size(); ++j) {
@@ -116,6 +128,28 @@ TEST_F(SkinColours, StayDistinctUnderEachDeficiency) {
         EXPECT_GE(tileOnBackdrop, 8.0) << c.name;
         EXPECT_GE(rimOnTile, 10.0) << c.name;
     }
+}
+
+// Two-tone fur: the stripes across the back stand apart from the coat under every vision.
+TEST_F(SkinColours, StripesReadOnEveryCoat) {
+    for (const auto& c : kVisions) {
+        for (const Skin& skin : skins_) {
+            const double apart = Seen(StripeOf(skin), skin.body, c.deficiency);
+            std::cout << c.name << ": " << skin.name << " stripes on the coat dE2000 " << apart << "\n";
+            EXPECT_GE(apart, 15.0) << skin.name << ", " << c.name;
+        }
+    }
+}
+
+// The game's own colour fields are the ones the artwork was drawn from.
+TEST_F(SkinColours, TheBoardsFieldsAreThePalettes) {
+    using namespace BoardColours;
+    const struct {
+        const char* key;
+        float value;
+    } fields[] = {{"g1", g1}, {"g2", g2}, {"g3", g3}, {"b1", b1}, {"b2", b2}, {"b3", b3},
+                  {"y1", y1}, {"y2", y2}, {"y3", y3}, {"a", a},   {"a1", a1}};
+    for (const auto& field : fields) EXPECT_EQ(fields_.at(field.key).get<double>(), field.value) << field.key;
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
-// The cat: the tail and the head after the first move, the walk at `speed`, and the idle
-// countdown after arrival.
+// The cat: the tail and the head after the first move, the walk at `speed`, the idle
+// countdown after arrival, the blink, the happy face on a full board and the paws at bends.
 
+#include "board/BodyPaws.h"
+#include "board/cell_visual.h"
 #include "host/animator.h"
+#include "host/sprite_renderer.h"
 #include "tests/board/board_fixture.h"
 
 namespace tabby::testing {
@@ -23,6 +26,20 @@ protected:
         return Vec2{d.x, d.y}.Length();
     }
     GameObject* StartPiece() { return manager().BtnGrid.front()->transform()->GetChild(4)->gameObject(); }
+    // Which frames (walk 0, walk 1, idle 0, blink, happy 0, happy 1) of the shown skin are active.
+    std::string HeadFrames() {
+        Transform* skin = manager().transCat->GetChild(manager().indexTypeCat);
+        std::string mask;
+        for (int i = 0; i < skin->childCount(); ++i) mask += skin->GetChild(i)->gameObject()->activeSelf() ? '1' : '0';
+        return mask;
+    }
+    // Which bend's paws a visual shows, as a mask over left-up, right-up, left-down, right-down.
+    static std::string Paws(GameObject* visual) {
+        Transform* paws = visual->transform()->GetChild(CellVisual::kPaws);
+        std::string mask;
+        for (int i = 0; i < paws->childCount(); ++i) mask += paws->GetChild(i)->gameObject()->activeSelf() ? '1' : '0';
+        return mask;
+    }
 };
 
 TEST_F(CatTest, TheFirstMoveShowsTheTailAndTheTurnedHeadOnTheStartCell) {
@@ -142,6 +159,71 @@ TEST_F(CatTest, TheStartPieceCarriesTheSkinOfItsLevel) {
         Transform* direction = tail->transform()->GetChild(d);
         for (int skin = 0; skin < 3; ++skin) EXPECT_EQ(direction->GetChild(skin)->gameObject()->activeSelf(), skin == 2);
     }
+}
+
+TEST(BendBetween, NamesTheBendOfTwoNeighboursInEitherOrder) {
+    using namespace Direction;
+    const struct {
+        int back, ahead, bend;
+    } cases[] = {{kLeft, kUp, CellVisual::kBendLeftUp},       {kUp, kLeft, CellVisual::kBendLeftUp},
+                 {kRight, kUp, CellVisual::kBendRightUp},     {kUp, kRight, CellVisual::kBendRightUp},
+                 {kLeft, kDown, CellVisual::kBendLeftDown},   {kDown, kLeft, CellVisual::kBendLeftDown},
+                 {kRight, kDown, CellVisual::kBendRightDown}, {kDown, kRight, CellVisual::kBendRightDown},
+                 {kLeft, kRight, -1},                         {kUp, kDown, -1},
+                 {kNone, kUp, -1},                            {kLeft, kNone, -1}};
+    for (const auto& c : cases) EXPECT_EQ(BendBetween(c.back, c.ahead), c.bend) << c.back << " then " << c.ahead;
+}
+
+// The snake of the nine-cell square turns four times; each bend shows the paws of its own turn,
+// straight runs, the two ends and cells off the path show none, and a step back takes them away.
+TEST_F(CatTest, PawsShowWhereTheBodyTurnsAndGoWithIt) {
+    random.Queue(1);
+    Start({Square(1), Square(2), NineCells(3)}, [](Manager& m) { m.speed = 100; });
+    Load(3);
+    Drag({At(2, 2), At(2, 3), At(2, 4), At(3, 4), At(3, 3), At(3, 2)});
+    RunFrames(1);
+    const struct {
+        GridPosition at;
+        const char* paws;
+    } drawn[] = {{At(2, 2), "0000"}, {At(2, 3), "0000"}, {At(2, 4), "0010"}, {At(3, 4), "1000"},
+                 {At(3, 3), "0000"}, {At(3, 2), "0000"}, {At(4, 2), "0000"}};
+    for (const auto& c : drawn) EXPECT_EQ(Paws(VisualAt(c.at)), c.paws) << c.at.row << "," << c.at.column;
+    // The paws wear the body's colour.
+    const SpriteRenderer* paw = VisualAt(At(2, 4))->transform()->GetChild(CellVisual::kPaws)->GetChild(2)->gameObject()->GetComponent<SpriteRenderer>();
+    EXPECT_EQ(paw->color, VisualAt(At(2, 4))->transform()->GetChild(0)->gameObject()->GetComponent<SpriteRenderer>()->color);
+
+    Drag({At(3, 2), At(4, 2)});  // the head cell of before is a bend now
+    RunFrames(1);
+    EXPECT_EQ(Paws(VisualAt(At(3, 2))), "0001");
+    Drag({At(4, 2), At(3, 2), At(3, 3)});  // two steps back
+    RunFrames(1);
+    EXPECT_EQ(Paws(VisualAt(At(3, 2))), "0000");
+    EXPECT_EQ(Paws(VisualAt(At(3, 4))), "1000");
+    EXPECT_EQ(Paws(VisualAt(At(3, 3))), "0000") << "the head cell";
+}
+
+TEST_F(CatTest, TheRestingHeadBlinksNowAndThenAndSmilesOnAFullBoard) {
+    StartCorridor(100);
+    Drag({At(4, 1), At(4, 2), At(4, 3)});
+    RunFrames(20);  // arrived and idle
+    int open = 0, blinking = 0;
+    for (int frame = 0; frame < 250; ++frame) {  // five seconds
+        RunFrames(1);
+        const std::string frames = HeadFrames();
+        open += frames == "001000";
+        blinking += frames == "000100";
+    }
+    EXPECT_GT(open, 200) << "eyes open most of the time";
+    EXPECT_GT(blinking, 10) << "and shut for a blink";
+    EXPECT_LT(blinking, 40);
+
+    Drag({At(4, 3), At(4, 4), At(4, 5)});
+    ASSERT_TRUE(manager().isWin);
+    RunFrames(2);
+    const std::string frames = HeadFrames();
+    EXPECT_TRUE(frames == "000010" || frames == "000001") << frames;
+    RunFrames(30);  // the happy frames alternate and stay
+    EXPECT_TRUE(HeadFrames() == "000010" || HeadFrames() == "000001") << HeadFrames();
 }
 
 }  // namespace

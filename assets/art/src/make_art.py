@@ -21,6 +21,7 @@ PALETTE = json.load(open(os.path.join(ART, "palette.json")))
 C = PALETTE["colours"]
 F = PALETTE["skin_fields"]
 WHITE = "#FFFFFF"
+STRIPE = C["fur_stripe"]  # grey of the stripes in the tinted body pieces
 BLUSH = "#FFC2CB"
 
 DIRECTIONS = ["left", "right", "up", "down"]  # the board's direction codes 0..3
@@ -47,14 +48,21 @@ def mix(a, b, t):
     return rgb_hex([x + (y - x) * t for x, y in zip(ra, rb)])
 
 
+def multiply(a, b):
+    """What the renderer's tint makes of grey b drawn under colour a."""
+    return rgb_hex([x * y / 255 for x, y in zip(hex_rgb(a), hex_rgb(b))])
+
+
 def skin_colours(skin):
-    """Body colour of a skin (the same numbers the renderer tints the body with) and its shades."""
+    """Coat colour of a skin (the same numbers the renderer tints the body with) and its shades."""
     red, green, blue = [("g1", "g2", "g3"), ("b1", "b2", "b3"), ("y1", "y2", "y3")][skin]
     base = rgb_hex((F[red], F[green], F[blue]))
     return {
         "base": base,
+        # the tabby stripes: the tinted body's stripe grey under the coat colour, so the
+        # full-colour pieces (head, tail, resting cat) wear exactly the body's stripes
+        "stripe": multiply(base, STRIPE),
         "dark": mix(base, C["ink"], 0.32),
-        "deep": mix(base, C["ink"], 0.5),
         "light": mix(base, WHITE, 0.62),
     }
 
@@ -195,6 +203,25 @@ def gold_star(cx, cy, r):
 
 CELL_BOX = (-50, -50, 100, 100)
 BODY_R = 28  # half the width of the cat's body
+# The four bends, in the paws group's child order (horizontal side + 2 x vertical side), with
+# the turn of the left-and-up drawing that gives each.
+BENDS = [("left_up", 0), ("right_up", 90), ("left_down", -90), ("right_down", 180)]
+
+
+def fur_band(x, half, thick, colour=STRIPE):
+    """A tabby stripe across a bar that runs along x: a band bowed toward the tail (-x), at
+    its thickest (thick + 3) on the spine and thin at the flanks, half units to either side."""
+    bow, e = 6, 1.5
+    return path(f"M {x - e:g} {-half:g} Q {x - bow - thick:g} 0 {x - e:g} {half:g} L {x + e:g} {half:g} "
+                f"Q {x - bow + thick:g} 0 {x + e:g} {-half:g} Z", fill=colour)
+
+
+def body_paw():
+    """One foot of the tinted body, toes pointing down (+y), centred on its pad."""
+    rim = "#B8B8B8"
+    return "".join([ellipse(0, 0, 10.5, 8.5, fill=WHITE, stroke=rim, stroke_width=2.2),
+                    line(-3.4, 2.5, -3.4, 7, stroke=STRIPE, stroke_width=1.8, stroke_linecap="round"),
+                    line(3.4, 2.5, 3.4, 7, stroke=STRIPE, stroke_width=1.8, stroke_linecap="round")])
 
 
 def board_pieces():
@@ -206,11 +233,12 @@ def board_pieces():
     ], "board cell tile, drawn by the cell visual's root", (1, 1), "world", layer=0)
 
     # A connector reaches from this cell's centre to the centre of the neighbour it points at:
-    # only the later cell of each pair shows one, so it alone must draw the whole joint.
-    stripe = "M {x} -21 Q {c} 0 {x} 21"
+    # only the later cell of each pair shows one, so it alone must draw the whole joint. The
+    # tabby stripes run across the back between the two centres, at least a body's half width
+    # from either, where a bend's other connector never covers them.
     for d in DIRECTIONS:
         bar = [rect(-100 - BODY_R, -BODY_R, 100 + 2 * BODY_R, 2 * BODY_R, BODY_R, fill=WHITE)]
-        bar.append(stroke(stripe.format(x=-50, c=-58), "#CFCFCF", 7))
+        bar += [fur_band(x, 23, t) for x, t in [(-32, 3), (-50, 5), (-68, 3)]]
         turn = ROTATE_FROM_LEFT[d]
         # the bar's box in the rotated frame
         lo, hi = -100 - BODY_R - 2, BODY_R + 2
@@ -226,6 +254,15 @@ def board_pieces():
                f"path connector toward the {d} neighbour (cell visual child {DIRECTIONS.index(d)}); "
                "the cat's body, reaching to that neighbour's centre",
                (box[2] / 100, box[3] / 100), "world", pivot, tinted=True, layer=2)
+
+    # Paws where the body turns: two feet poking out on the outer side of the bend, under the
+    # body. Drawn for a bend joining the left and the upper neighbour, turned for the others.
+    feet = [group(body_paw(), "translate(-13 30)"), group(body_paw(), "translate(30 -13) rotate(-90)")]
+    for index, (name, turn) in enumerate(BENDS):
+        sprite(f"paws_{name}", f"board/paws_{name}.svg", CELL_BOX, [group(feet, f"rotate({turn})")],
+               f"paws on a cell where the body turns between its {name.replace('_', ' and ')} neighbours "
+               f"(paws group child {index}); under the body, tinted like it", (1, 1), "world", tinted=True,
+               layer=1)
 
     # Hint marks: a dash from near the centre to the cell edge; the neighbour's facing dash
     # continues it, and the two never overlap, so the translucent tint stays even.
@@ -257,25 +294,33 @@ def ear(side, k, tilt):
     return group([outer, inner], f"rotate({tilt * s:g} {-22 * s} -20)")
 
 
-def cat_face(k, eyes_closed=False, ear_tilt=0.0):
+def cat_face(k, eyes="open", ear_tilt=0.0):
+    """eyes: "open", "closed" (asleep or blinking) or "happy" (smiling arcs, mouth open)."""
     ink = C["ink"]
     out = [ear(-1, k, ear_tilt), ear(1, k, ear_tilt),
            ellipse(0, 7, 38, 31, fill=k["dark"]),
            ellipse(0, 3, 38, 31, fill=k["base"])]
     for x1, y1, x2, y2 in [(-10, -25, -8, -16), (0, -28, 0, -18), (10, -25, 8, -16),
                            (-37, -2, -29, 0), (-36, 7, -29, 7), (37, -2, 29, 0), (36, 7, 29, 7)]:
-        out.append(line(x1, y1, x2, y2, stroke=k["deep"], stroke_width=3.6, stroke_linecap="round"))
+        out.append(line(x1, y1, x2, y2, stroke=k["stripe"], stroke_width=3.6, stroke_linecap="round"))
     out += [ellipse(-7, 15, 10, 7.5, fill=k["light"]), ellipse(7, 15, 10, 7.5, fill=k["light"]),
             ellipse(-23, 11, 5.5, 3.2, fill=BLUSH, opacity=0.6),
             ellipse(23, 11, 5.5, 3.2, fill=BLUSH, opacity=0.6)]
-    if eyes_closed:
+    if eyes == "closed":
         for x in (-14, 14):
             out.append(stroke(f"M {x - 6} 0 Q {x} 5 {x + 6} 0", ink, 3))
+    elif eyes == "happy":
+        for x in (-14, 14):
+            out.append(stroke(f"M {x - 6.5} 2 Q {x} -8 {x + 6.5} 2", ink, 3.6))
     else:
         for x in (-14, 14):
             out += [ellipse(x, 0, 6.2, 7.6, fill=ink), circle(x + 2.2, -3, 2.3, fill=WHITE)]
-    out += [path("M -4.5 8 Q 0 6 4.5 8 Q 1.5 13 0 13 Q -1.5 13 -4.5 8 Z", fill=C["pink"]),
-            stroke("M -5.5 18 Q -2.7 21.5 0 18 Q 2.7 21.5 5.5 18", ink, 1.8)]
+    out.append(path("M -4.5 8 Q 0 6 4.5 8 Q 1.5 13 0 13 Q -1.5 13 -4.5 8 Z", fill=C["pink"]))
+    if eyes == "happy":
+        out += [path("M -7 17 Q 0 16 7 17 Q 5 27 0 27 Q -5 27 -7 17 Z", fill=ink),
+                ellipse(0, 23.5, 3.6, 2.6, fill=C["pink"])]
+    else:
+        out.append(stroke("M -5.5 18 Q -2.7 21.5 0 18 Q 2.7 21.5 5.5 18", ink, 1.8))
     for side in (-1, 1):
         for y1, y2 in [(13, 8), (16.5, 17.5)]:
             out.append(line(20 * side, y1, 47 * side, y2, stroke=C["ink_soft"], stroke_width=1.6,
@@ -292,23 +337,30 @@ def front_paw(x, y, k):
 
 
 HEAD_FRAMES = {
-    # name: (left paw y, right paw y, eyes closed, ear tilt, head bob)
-    "walk_0": (41, 34, False, 4, -1),
-    "walk_1": (34, 41, False, -4, 1),
-    "idle_0": (38, 38, False, 0, 0),
-    "idle_1": (38, 38, True, 6, 0),
+    # name: (left paw y, right paw y, eyes, ear tilt, head bob)
+    "walk_0": (41, 34, "open", 4, -1),
+    "walk_1": (34, 41, "open", -4, 1),
+    "idle_0": (38, 38, "open", 0, 0),
+    "idle_1": (38, 38, "closed", 6, 0),
+    # the board is full: eyes smiling, mouth open, bobbing with the paws up
+    "happy_0": (36, 36, "happy", -3, 0),
+    "happy_1": (30, 30, "happy", -6, -3),
 }
+HEAD_ANIMATIONS = {"walk": 1, "idle": 0, "happy": None}
 
 
 def cat_head(skin):
     k = skin_colours(skin)
-    for frame, (ly, ry, closed, tilt, bob) in HEAD_FRAMES.items():
+    for frame, (ly, ry, eyes, tilt, bob) in HEAD_FRAMES.items():
         body = [group([front_paw(-17, ly, k), front_paw(17, ry, k),
-                       group(cat_face(k, closed, tilt), f"translate(0 {bob})")], "translate(0 1.5) scale(0.9)")]
-        kind = "walk" if frame.startswith("walk") else "idle"
+                       group(cat_face(k, eyes, tilt), f"translate(0 {bob})")], "translate(0 1.5) scale(0.9)")]
+        kind = frame[:-2]
+        index = HEAD_ANIMATIONS[kind]
+        played = (f"animator \"Index\" {index}" if index is not None
+                  else "animator \"Happy\" 1, once the board is full")
         sprite(f"cat_head_{skin}_{frame}", f"cat/head_{skin}_{frame}.svg", CELL_BOX, body,
-               f"cat head of skin {skin}, {kind} animation frame {frame[-1]} (animator \"Index\" "
-               f"{1 if kind == 'walk' else 0}); faces down at rotation 0", (1, 1), "world", layer=5)
+               f"cat head of skin {skin}, {kind} animation frame {frame[-1]} ({played}); always upright",
+               (1, 1), "world", layer=5)
 
 
 def resting_cat(skin):
@@ -321,13 +373,13 @@ def resting_cat(skin):
         a = math.radians(turn)
         x1, y1 = 4 + 39 * 0.66 * math.cos(a), -2 + 35 * 0.66 * math.sin(a)
         x2, y2 = 4 + 39 * 0.93 * math.cos(a), -2 + 35 * 0.93 * math.sin(a)
-        body.append(line(x1, y1, x2, y2, stroke=k["deep"], stroke_width=4.2, stroke_linecap="round"))
+        body.append(line(x1, y1, x2, y2, stroke=k["stripe"], stroke_width=4.2, stroke_linecap="round"))
     # tail curled round the front
     body += [stroke("M 38 8 Q 36 34 6 36 Q -18 37 -32 26", k["dark"], 13),
              stroke("M 38 5 Q 36 31 6 33 Q -18 34 -32 23", k["base"], 12),
              circle(-32, 23, 6.3, fill=k["light"])]
     # the same face as the walking head, eyes shut, resting on the curl
-    body.append(group(cat_face(k, eyes_closed=True), "translate(-12 8) rotate(-14) scale(0.56)"))
+    body.append(group(cat_face(k, eyes="closed"), "translate(-12 8) rotate(-14) scale(0.56)"))
     body.append(front_paw(12, 27, k))
     body = [group(body, "translate(3 3) scale(0.84)"),
             stroke("M 28 -44 H 35 L 28 -37 H 35", C["ink_soft"], 2.6, opacity=0.7),
@@ -337,25 +389,47 @@ def resting_cat(skin):
            (1, 1), "world", layer=4)
 
 
+def bezier(p0, p1, p2, p3, t):
+    """Point and unit normal of a cubic curve at t."""
+    u = 1 - t
+    pt = [u ** 3 * a + 3 * u * u * t * b + 3 * u * t * t * c + t ** 3 * d for a, b, c, d in zip(p0, p1, p2, p3)]
+    dv = [3 * u * u * (b - a) + 6 * u * t * (c - b) + 3 * t * t * (d - c) for a, b, c, d in zip(p0, p1, p2, p3)]
+    n = math.hypot(*dv) or 1
+    return pt, (-dv[1] / n, dv[0] / n)
+
+
+TAIL_BOX = (-65, -65, 130, 130)  # the curl reaches a little past the start cell
+TAIL_CURVES = [((0, -24), (0, -46), (22, -56), (38, -48)), ((38, -48), (52, -41), (56, -24), (46, -14))]
+
+
 def tail(skin):
     k = skin_colours(skin)
-    # Drawn for a body that leaves downward: rump at the centre, tail and hind paws behind (up).
+    # Drawn for a body that leaves downward: rump at the centre, the hind paws and the tail
+    # behind it (up); the tail sweeps back out of the cell and curls round to one side, ringed
+    # with the body's stripes and dark at the tip.
+    d = "M {} {} ".format(*TAIL_CURVES[0][0]) + " ".join(
+        "C {} {}, {} {}, {} {}".format(*c[1], *c[2], *c[3]) for c in TAIL_CURVES)
     art = [
         ellipse(-25, -19, 9.5, 8, fill=k["dark"]), ellipse(-25, -20.5, 9.5, 8, fill=k["light"]),
         ellipse(25, -19, 9.5, 8, fill=k["dark"]), ellipse(25, -20.5, 9.5, 8, fill=k["light"]),
-        stroke("M -13 -8 Q 0 -14 13 -8", k["deep"], 4),
-        stroke("M -17 5 Q 0 -1 17 5", k["deep"], 4),
-        stroke("M 0 -24 C 0 -36 -26 -32 -22 -40", k["dark"], 16),
-        stroke("M 0 -26 C 0 -38 -26 -34 -22 -41", k["base"], 14),
-        line(-5, -38, 0, -30, stroke=k["deep"], stroke_width=3.6, stroke_linecap="round"),
-        circle(-22, -40.5, 7, fill=k["light"]),
+        stroke("M -13 -8 Q 0 -14 13 -8", k["stripe"], 4),
+        stroke("M -17 5 Q 0 -1 17 5", k["stripe"], 4),
+        stroke(d, k["dark"], 17),
+        stroke(d, k["base"], 13),
     ]
+    for curve, ts in [(TAIL_CURVES[0], (0.4, 0.62, 0.85)), (TAIL_CURVES[1], (0.12, 0.4))]:
+        for t in ts:
+            (x, y), (nx, ny) = bezier(*curve, t)
+            art.append(line(round(x - nx * 5.5, 2), round(y - ny * 5.5, 2), round(x + nx * 5.5, 2),
+                            round(y + ny * 5.5, 2), stroke=k["stripe"], stroke_width=3.6, stroke_linecap="round"))
+    art.append(circle(*TAIL_CURVES[1][3], 6.5, fill=k["stripe"]))
     for d in DIRECTIONS:
-        sprite(f"tail_{skin}_{d}", f"cat/tail_{skin}_{d}.svg", CELL_BOX,
+        sprite(f"tail_{skin}_{d}", f"cat/tail_{skin}_{d}.svg", TAIL_BOX,
                [group(art, f"rotate({ROTATE_FROM_DOWN[d]})")],
                f"tail of skin {skin} when the body leaves the start cell to the {d} "
                f"(start piece, tail group child {DIRECTIONS.index(d)}, skin child {skin}); "
-               "the tail itself points the other way", (1, 1), "world", layer=4)
+               "the tail itself points the other way and curls a little past the cell",
+               (TAIL_BOX[2] / 100, TAIL_BOX[3] / 100), "world", layer=4)
 
 
 # ---------------------------------------------------------------- UI (canvas units, 1080 x 1920 screen)
