@@ -17,7 +17,7 @@ class GameObject;
 // two do not make a right angle.
 int BendBetween(int back, int ahead);
 
-class BodyPaws : public Component {
+class BodyPaws : public UpdatingComponent {
 protected:
     void OnUpdate() override;
 

@@ -7,7 +7,7 @@
 
 namespace tabby {
 
-class CatHeadMood : public Component {
+class CatHeadMood : public UpdatingComponent {
 public:
     static constexpr const char* kParameter = "Happy";
 
