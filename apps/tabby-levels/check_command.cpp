@@ -1,5 +1,5 @@
 // tabby-levels check: every committed level parses, fits the board, has a hint string
-// that walks every cell once from the start, and has an outline of its own.
+// that walks every cell once from the start, and has an outline of its own, centred.
 
 #include <iostream>
 #include <memory>
@@ -8,6 +8,7 @@
 #include "apps/tabby-levels/commands.h"
 #include "common/level_file.h"
 #include "common/level_numbering.h"
+#include "common/level_outline.h"
 #include "tools/generator/shape_key.h"
 
 namespace tabby::level_tool {
@@ -18,6 +19,8 @@ int RunCheck(const std::string& assetsDirectory) {
     LevelSetReport report = ReadLevelSet(assetsDirectory);
     const std::vector<std::string> repeats = FindRepeatedShapes(report.levels);
     report.faults.insert(report.faults.end(), repeats.begin(), repeats.end());
+    const std::vector<std::string> offCentre = FindOffCentreOutlines(report.levels);
+    report.faults.insert(report.faults.end(), offCentre.begin(), offCentre.end());
     for (const std::string& fault : report.faults) std::cout << fault << "\n";
     std::cout << kLevelCount << " levels checked in " << assetsDirectory << "/levels: " << report.faults.size()
               << (report.faults.size() == 1 ? " fault" : " faults") << "\n";

@@ -7,6 +7,7 @@
 
 #include "common/level_file.h"
 #include "common/level_numbering.h"
+#include "common/level_outline.h"
 #include "tools/generator/generator_settings.h"
 #include "tools/generator/level_candidate.h"
 #include "tools/generator/level_set_generator.h"
@@ -41,6 +42,11 @@ TEST_F(CommittedLevelsTest, EveryLevelParsesFitsTheBoardAndItsHintWalksEveryCell
 
 TEST_F(CommittedLevelsTest, NoTwoLevelsShareAnOutline) {
     for (const std::string& fault : FindRepeatedShapes(Levels())) ADD_FAILURE() << fault;
+}
+
+TEST_F(CommittedLevelsTest, EveryOutlineIsCentredOnTheBoard) {
+    ASSERT_EQ(Levels().size(), static_cast<size_t>(kLevelCount));
+    for (const std::string& fault : FindOffCentreOutlines(Levels())) ADD_FAILURE() << fault;
 }
 
 struct PackSizes {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/hint_string.h"
+#include "common/level_outline.h"
 #include "tools/generator/generator_settings.h"
 #include "tools/generator/level_candidate.h"
 #include "tools/generator/level_set_generator.h"
@@ -105,6 +106,7 @@ TEST(LevelSetGeneratorTest, CandidatesAreSoundDistinctAndEasyToHard) {
     ASSERT_TRUE(levels) << levels.error();
     ASSERT_EQ(levels.value().size(), 8u);
     EXPECT_TRUE(FindRepeatedShapes(levels.value()).empty());
+    for (const std::string& fault : FindOffCentreOutlines(levels.value())) ADD_FAILURE() << fault;
     double previousKey = -1;
     for (size_t i = 0; i < levels.value().size(); ++i) {
         const LevelData& level = levels.value()[i];

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "common/level_outline.h"
 #include "tools/generator/path_growth.h"
 #include "tools/generator/shape_key.h"
 
@@ -34,16 +35,6 @@ Bounds BoundsOf(const std::vector<GridPosition>& cells) {
         b.right = std::max(b.right, p.column);
     }
     return b;
-}
-
-// Moves the shape so that its bounding box sits in the middle of the board (upper left
-// when the margin is odd).
-std::vector<GridPosition> Centred(std::vector<GridPosition> cells) {
-    const Bounds b = BoundsOf(cells);
-    const int rowShift = (kBoardRows - (b.bottom - b.top + 1)) / 2 - b.top;
-    const int columnShift = (kBoardColumns - (b.right - b.left + 1)) / 2 - b.left;
-    for (GridPosition& p : cells) p = {p.row + rowShift, p.column + columnShift};
-    return cells;
 }
 
 bool Better(const GeneratedLevel& a, const GeneratedLevel& b, int maxSolutions) {
@@ -97,7 +88,7 @@ std::optional<GeneratedLevel> MakeLevel(const CandidateSettings& settings, Level
         std::vector<GridPosition> key = ShapeKey(path);
         if (used.count(key) != 0) continue;
         // Centring moves every cell alike, so the path's ends keep their place in the shape.
-        const std::vector<GridPosition> shape = Centred(path);
+        const std::vector<GridPosition> shape = CentredCells(path);
         std::vector<GridPosition> starts{shape.front(), shape.back()};
         for (int i = 0; i < settings.extraStarts; ++i) {
             starts.push_back(shape[static_cast<size_t>(random.Below(static_cast<int>(shape.size())))]);
