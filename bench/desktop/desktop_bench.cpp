@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "bench/desktop/play_screen.h"
 #include "bench/support/heap_allocations.h"
@@ -147,8 +148,10 @@ void BM_GameStartUpToStartScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_GameStartUpToStartScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// A frame of the game's play screen on level 1, its intro paw tracing the solution.
-void BM_GamePlayScreenFrame(benchmark::State& state) {
+// Frames of the game's play screen after `prepare` has set it up, with the allocations of a
+// steady frame.
+template <class Prepare>
+void TimeGameFrames(benchmark::State& state, Prepare prepare) {
     HeadlessGame game(state, "");
     if (!game.platform) return;
     game.StartToStartScreen();
@@ -160,11 +163,17 @@ void BM_GamePlayScreenFrame(benchmark::State& state) {
     }
     player.Tap(play.value());
     player.Seconds(3);
+    prepare(game, player);
     const long before = bench::HeapAllocations();
     for (auto _ : state) game.platform->RunFrame(1.0 / 60);
     state.counters["allocs/frame"] =
         benchmark::Counter(static_cast<double>(bench::HeapAllocations() - before), benchmark::Counter::kAvgIterations);
     game.Close();
+}
+
+// A frame of the game's play screen on level 1, its intro paw tracing the solution.
+void BM_GamePlayScreenFrame(benchmark::State& state) {
+    TimeGameFrames(state, [](HeadlessGame&, ScriptPlayer&) {});
 }
 BENCHMARK(BM_GamePlayScreenFrame)->Unit(benchmark::kMillisecond);
 
@@ -207,6 +216,26 @@ void BM_GameFeedbackFrame(benchmark::State& state) {
     game.Close();
 }
 BENCHMARK(BM_GameFeedbackFrame)->Unit(benchmark::kMillisecond);
+
+// A frame of a 57-cell Master level with the cat's body drawn over 40 cells: stripes, bends
+// with their paws, the tail and the head.
+void BM_GameMasterLevelFrame(benchmark::State& state) {
+    TimeGameFrames(state, [&state](HeadlessGame& game, ScriptPlayer& player) {
+        constexpr int kLevel = 226;
+        ManagerCanvas::Instance->indexLevel = kLevel;
+        Manager::Instance->LoadLevel(kLevel);
+        player.Frames(1);
+        std::vector<Vec2> points;
+        for (GameObject* cell : Manager::Instance->ListObjHint) {
+            if (points.size() == 41) break;
+            points.push_back(game.runtime->mapping().WorldToScreen(cell->transform()->position().xy()));
+        }
+        player.Drag(points);
+        player.Seconds(3);  // the head at rest and past its first blink, every raster made
+        state.counters["body cells"] = static_cast<double>(Manager::Instance->BtnGrid.size());
+    });
+}
+BENCHMARK(BM_GameMasterLevelFrame)->Unit(benchmark::kMillisecond);
 
 void BM_PlayScreenFrame(benchmark::State& state) {
     Runtime runtime;
