@@ -19,6 +19,7 @@ enum Layer { kTile = 0, kHintMarks = 1, kPawsUnderBody = 1, kConnectors = 2, kSt
 constexpr const char* kDirectionNames[CellVisual::kDirections] = {"left", "right", "up", "down"};
 constexpr const char* kBendNames[CellVisual::kBends] = {"left_up", "right_up", "left_down", "right_down"};
 constexpr Vec2 kTailSize{1.3f, 1.3f};  // the curl reaches a little past the start cell
+constexpr Vec2 kPawsSize{0.66f, 0.66f};  // the feet's own box, off the cell's centre
 
 GameObject* AddSprite(Runtime& runtime, Transform* parent, const std::string& sprite, Vec2 size, int layer,
                       bool active) {
@@ -77,7 +78,7 @@ void AddHintLayer(Runtime& runtime, Transform* visual) {
 void AddPaws(Runtime& runtime, Transform* visual) {
     GameObject* paws = runtime.CreateObject("Paws", visual);
     for (const char* bend : kBendNames) {
-        AddSprite(runtime, paws->transform(), std::string("paws_") + bend, {1, 1}, kPawsUnderBody, false);
+        AddSprite(runtime, paws->transform(), std::string("paws_") + bend, kPawsSize, kPawsUnderBody, false);
     }
 }
 

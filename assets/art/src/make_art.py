@@ -208,6 +208,17 @@ BODY_R = 28  # half the width of the cat's body
 BENDS = [("left_up", 0), ("right_up", 90), ("left_down", -90), ("right_down", 180)]
 
 
+PAWS_BOX = (-26, -26, 66, 66)  # the two feet of a left-and-up bend, the cell's centre at 0
+
+
+def turned_box(box, turn):
+    """The box (x, y, w, h) turned by a multiple of 90 degrees about the origin, as SVG turns."""
+    x, y, w, h = box
+    c, s = round(math.cos(math.radians(turn))), round(math.sin(math.radians(turn)))
+    xs, ys = zip(*[(px * c - py * s, px * s + py * c) for px, py in [(x, y), (x + w, y), (x, y + h), (x + w, y + h)]])
+    return (min(xs), min(ys), max(xs) - min(xs), max(ys) - min(ys))
+
+
 def fur_band(x, half, thick, colour=STRIPE):
     """A tabby stripe across a bar that runs along x: a band bowed toward the tail (-x), at
     its thickest (thick + 3) on the spine and thin at the flanks, half units to either side."""
@@ -257,12 +268,15 @@ def board_pieces():
 
     # Paws where the body turns: two feet poking out on the outer side of the bend, under the
     # body. Drawn for a bend joining the left and the upper neighbour, turned for the others.
+    # The sprite keeps to the feet's own box (a little more than 0.4 of a cell's area), so the
+    # renderer blends no more empty pixels than it must on a board full of bends.
     feet = [group(body_paw(), "translate(-13 30)"), group(body_paw(), "translate(30 -13) rotate(-90)")]
     for index, (name, turn) in enumerate(BENDS):
-        sprite(f"paws_{name}", f"board/paws_{name}.svg", CELL_BOX, [group(feet, f"rotate({turn})")],
+        box = turned_box(PAWS_BOX, turn)
+        sprite(f"paws_{name}", f"board/paws_{name}.svg", box, [group(feet, f"rotate({turn})")],
                f"paws on a cell where the body turns between its {name.replace('_', ' and ')} neighbours "
-               f"(paws group child {index}); under the body, tinted like it", (1, 1), "world", tinted=True,
-               layer=1)
+               f"(paws group child {index}); under the body, tinted like it",
+               (box[2] / 100, box[3] / 100), "world", (-box[0] / box[2], -box[1] / box[3]), tinted=True, layer=1)
 
     # Hint marks: a dash from near the centre to the cell edge; the neighbour's facing dash
     # continues it, and the two never overlap, so the translucent tint stays even.
