@@ -1,5 +1,6 @@
 // The cat as a player sees it on the board.
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -13,6 +14,7 @@ namespace {
 constexpr Rgb kGinger{236, 140, 62};
 constexpr Rgb kGingerStripe{132, 78, 35};
 constexpr Rgb kTile{0xFF, 0xF4, 0xE4};
+constexpr Rgb kCatInk{0x5A, 0x3A, 0x2E};  // eyes and mouth
 
 class CatScreen : public GameScreens {
 protected:
@@ -152,6 +154,34 @@ TEST_F(CatScreen, TheHeadSmilesWithAnOpenMouthOnAFullBoard) {
     std::cout << "tongue pink: resting " << resting << ", happy " << happy << "\n";
     EXPECT_LT(resting, 0.1) << "at most the soft edge of the smile line";
     EXPECT_GT(happy, 3 * resting + 0.1);
+}
+
+// At rest the cat blinks now and then: its dark eyes close to thin lines for a moment, and
+// open again.
+TEST_F(CatScreen, TheRestingHeadBlinks) {
+    PlayNow();
+    Start(10);
+    DragMoves(3);
+    player_->Seconds(0.5);
+    const auto eyes = [&] {
+        const Vec2 head = runtime_.mapping().WorldToScreen(Manager::Instance->transCat->position().xy());
+        double ink = 0;
+        for (float side : {-0.126f, 0.126f}) ink += ShareNear(head + Half(side, 0.015f), Half(0.04f, 0.04f), kCatInk, 30);
+        return ink / 2;
+    };
+    double open = 0, shut = 1;
+    for (int frame = 0; frame < 180; ++frame) {  // three seconds
+        player_->Frames(1);
+        Capture();
+        const double now = eyes();
+        open = std::max(open, now);
+        shut = std::min(shut, now);
+    }
+    EXPECT_GT(open, 0.4) << "open eyes are dark";
+    EXPECT_LT(shut, open / 3) << "and shut for a blink";
+    player_->Seconds(0.3);
+    Capture();
+    EXPECT_GT(eyes(), open * 0.8) << "then open again";
 }
 
 }  // namespace

@@ -390,8 +390,10 @@ def resting_cat(skin):
         body.append(line(x1, y1, x2, y2, stroke=k["stripe"], stroke_width=4.2, stroke_linecap="round"))
     # tail curled round the front
     body += [stroke("M 38 8 Q 36 34 6 36 Q -18 37 -32 26", k["dark"], 13),
-             stroke("M 38 5 Q 36 31 6 33 Q -18 34 -32 23", k["base"], 12),
-             circle(-32, 23, 6.3, fill=k["light"])]
+             stroke("M 38 5 Q 36 31 6 33 Q -18 34 -32 23", k["base"], 12)]
+    body += tail_rings([(((38, 5), (36, 31), (6, 33)), (0.45, 0.8)), (((6, 33), (-18, 34), (-32, 23)), (0.3,))],
+                       k["stripe"], 5, 3.4)
+    body.append(circle(-32, 23, 6.3, fill=k["stripe"]))
     # the same face as the walking head, eyes shut, resting on the curl
     body.append(group(cat_face(k, eyes="closed"), "translate(-12 8) rotate(-14) scale(0.56)"))
     body.append(front_paw(12, 27, k))
@@ -403,13 +405,27 @@ def resting_cat(skin):
            (1, 1), "world", layer=4)
 
 
-def bezier(p0, p1, p2, p3, t):
-    """Point and unit normal of a cubic curve at t."""
-    u = 1 - t
-    pt = [u ** 3 * a + 3 * u * u * t * b + 3 * u * t * t * c + t ** 3 * d for a, b, c, d in zip(p0, p1, p2, p3)]
-    dv = [3 * u * u * (b - a) + 6 * u * t * (c - b) + 3 * t * t * (d - c) for a, b, c, d in zip(p0, p1, p2, p3)]
-    n = math.hypot(*dv) or 1
-    return pt, (-dv[1] / n, dv[0] / n)
+def curve_at(points, t):
+    """Point and unit normal at t of the Bezier curve with these control points (de Casteljau)."""
+    def point(u):
+        ps = list(points)
+        while len(ps) > 1:
+            ps = [(a[0] + (b[0] - a[0]) * u, a[1] + (b[1] - a[1]) * u) for a, b in zip(ps, ps[1:])]
+        return ps[0]
+    (x0, y0), (x1, y1) = point(max(0.0, t - 1e-3)), point(min(1.0, t + 1e-3))
+    n = math.hypot(x1 - x0, y1 - y0) or 1
+    return point(t), (-(y1 - y0) / n, (x1 - x0) / n)
+
+
+def tail_rings(curves, colour, half, width):
+    """Short stripes across a tail drawn along these curves, each at (curve index, t)."""
+    out = []
+    for points, ts in curves:
+        for t in ts:
+            (x, y), (nx, ny) = curve_at(points, t)
+            out.append(line(round(x - nx * half, 2), round(y - ny * half, 2), round(x + nx * half, 2),
+                            round(y + ny * half, 2), stroke=colour, stroke_width=width, stroke_linecap="round"))
+    return out
 
 
 TAIL_BOX = (-65, -65, 130, 130)  # the curl reaches a little past the start cell
@@ -431,11 +447,7 @@ def tail(skin):
         stroke(d, k["dark"], 17),
         stroke(d, k["base"], 13),
     ]
-    for curve, ts in [(TAIL_CURVES[0], (0.4, 0.62, 0.85)), (TAIL_CURVES[1], (0.12, 0.4))]:
-        for t in ts:
-            (x, y), (nx, ny) = bezier(*curve, t)
-            art.append(line(round(x - nx * 5.5, 2), round(y - ny * 5.5, 2), round(x + nx * 5.5, 2),
-                            round(y + ny * 5.5, 2), stroke=k["stripe"], stroke_width=3.6, stroke_linecap="round"))
+    art += tail_rings([(TAIL_CURVES[0], (0.4, 0.62, 0.85)), (TAIL_CURVES[1], (0.12, 0.4))], k["stripe"], 5.5, 3.6)
     art.append(circle(*TAIL_CURVES[1][3], 6.5, fill=k["stripe"]))
     for d in DIRECTIONS:
         sprite(f"tail_{skin}_{d}", f"cat/tail_{skin}_{d}.svg", TAIL_BOX,
