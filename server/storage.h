@@ -121,7 +121,7 @@ struct UserDataQuota {
 struct PeerChange {
     enum class Kind { kStatistic, kUserData, kProfile, kSessionEnded, kSessionsRevoked, kPlayerDeleted };
     Kind kind = Kind::kProfile;
-    StatisticValue statistic;  // kStatistic: the stored value
+    StatisticValue statistic{};  // kStatistic: the stored value
     PlayerKey player = 0;      // kUserData, kSessionsRevoked, kPlayerDeleted: whose
     TokenHash token_hash{};    // kSessionEnded: which
 };

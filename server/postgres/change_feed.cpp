@@ -24,34 +24,25 @@ std::string ChannelOf(Connection& connection) {
     return query.Text(0);
 }
 
-std::string StatisticPayload(const StatisticValue& value) {
+std::string Payload(const PeerChange& change) {
     std::ostringstream out;
-    out << "s " << value.statistic << ' ' << value.player << ' ' << value.value << ' ' << value.reached_seq;
+    switch (change.kind) {
+        case PeerChange::Kind::kStatistic: {
+            const StatisticValue& v = change.statistic;
+            out << "s " << v.statistic << ' ' << v.player << ' ' << v.value << ' ' << v.reached_seq;
+            break;
+        }
+        case PeerChange::Kind::kUserData: out << "u " << change.player; break;
+        case PeerChange::Kind::kProfile: out << 'p'; break;
+        case PeerChange::Kind::kSessionEnded:
+            out << "e " << std::hex << std::setfill('0');
+            for (uint8_t byte : change.token_hash) out << std::setw(2) << static_cast<int>(byte);
+            break;
+        case PeerChange::Kind::kSessionsRevoked: out << "r " << change.player; break;
+        case PeerChange::Kind::kPlayerDeleted: out << "d " << change.player; break;
+    }
     return out.str();
 }
-
-std::string SessionEndedPayload(const TokenHash& hash) {
-    std::ostringstream out;
-    out << "e " << std::hex << std::setfill('0');
-    for (uint8_t byte : hash) out << std::setw(2) << static_cast<int>(byte);
-    return out.str();
-}
-
-namespace {
-
-std::string PlayerPayload(char kind, PlayerKey player) {
-    std::ostringstream out;
-    out << kind << ' ' << player;
-    return out.str();
-}
-
-}  // namespace
-
-std::string UserDataPayload(PlayerKey player) { return PlayerPayload('u', player); }
-
-std::string SessionsRevokedPayload(PlayerKey player) { return PlayerPayload('r', player); }
-
-std::string PlayerDeletedPayload(PlayerKey player) { return PlayerPayload('d', player); }
 
 namespace {
 
@@ -80,7 +71,7 @@ std::optional<PeerChange> ParsePayload(const std::string& payload) {
     } else if (kind == "u") {
         change.kind = PeerChange::Kind::kUserData;
         if (!(in >> change.player)) return std::nullopt;
-    } else if (kind == kProfilePayload) {
+    } else if (kind == "p") {
         change.kind = PeerChange::Kind::kProfile;
     } else if (kind == "e") {
         change.kind = PeerChange::Kind::kSessionEnded;

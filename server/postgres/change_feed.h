@@ -20,15 +20,10 @@ namespace tabby::server::postgres {
 // database (other deployments) are not heard.
 std::string ChannelOf(Connection& connection);
 
-// The announcement texts: "s statistic player value reached_seq", "u player", "p",
-// "e token-hash-in-hex" (a session ended), "r player" (all of a player's sessions ended),
-// "d player" (an account deleted).
-std::string StatisticPayload(const StatisticValue& value);
-std::string UserDataPayload(PlayerKey player);
-std::string SessionEndedPayload(const TokenHash& hash);
-std::string SessionsRevokedPayload(PlayerKey player);
-std::string PlayerDeletedPayload(PlayerKey player);
-inline constexpr const char* kProfilePayload = "p";
+// The text that announces a change: "s statistic player value reached_seq", "u player",
+// "p" (a profile), "e token-hash-in-hex" (a session ended), "r player" (all of a
+// player's sessions ended), "d player" (an account deleted).
+std::string Payload(const PeerChange& change);
 // Absent for a text that is none of those.
 std::optional<PeerChange> ParsePayload(const std::string& payload);
 

@@ -1,9 +1,8 @@
 #pragma once
-// The PostgreSQL engine: a pool of connections, one transaction per call. Every call that
-// writes runs SERIALIZABLE, so the database itself decides between servers racing on the
-// same rows (a device linked twice, a saved game committed twice): the loser is run again
-// from the start and sees the winner's rows. A lost connection fails its call and is
-// opened again for the next one.
+// The PostgreSQL engine: a pool of connections, one transaction per call. The database
+// itself decides between servers racing on the same rows (a saved game committed twice,
+// a device linked twice): the loser is run again from the start and sees the winner's
+// rows. A lost connection fails its call and is opened again for the next one.
 
 #include <memory>
 #include <string>
@@ -11,8 +10,7 @@
 
 #include "server/postgres/change_feed.h"
 #include "server/postgres/pool.h"
-#include "server/storage.h"
-#include "server/storage_rows.h"
+#include "server/engine_storage.h"
 
 namespace tabby::server::postgres {
 
@@ -21,70 +19,22 @@ struct PostgresOptions {
     size_t pool_size = 16;
 };
 
-class PostgresStorage final : public Storage {
+class PostgresStorage final : public EngineStorage<PostgresStorage, Connection> {
 public:
     explicit PostgresStorage(const PostgresOptions& options);
 
-    std::optional<LoginOutcome> Login(Identity kind, const std::string& identity, bool create,
-                                      const std::string& new_player_id, const NewSession& session,
-                                      int64_t now) override;
-    std::optional<SessionInfo> FindSession(const SessionKey& key, int64_t now) override;
-    int64_t DeleteExpiredSessions(int64_t now) override;
-    bool DeleteSession(const SessionKey& key) override;
-    int64_t DeleteSessions(PlayerKey player) override;
-    bool DeletePlayer(PlayerKey player) override;
-    bool SetDisabled(PlayerKey player, bool disabled, int64_t now) override;
-    LinkOutcome LinkDevice(PlayerKey player, const std::string& device_id, int64_t now) override;
-    UnlinkOutcome UnlinkDevice(PlayerKey player, const std::string& device_id) override;
-    void UpdateProfile(PlayerKey player, ProfileField field, const std::string& value) override;
-    void SetSocial(PlayerKey player, const std::string& social_id, const std::string& social_name) override;
-    std::optional<PlayerRecord> PlayerByKey(PlayerKey player) override;
-    std::optional<PlayerRecord> PlayerById(const std::string& player_id) override;
-    std::optional<PlayerRecord> PlayerByIdentity(Identity kind, const std::string& identity) override;
     std::vector<PlayerRecord> PlayersByKeys(const std::vector<PlayerKey>& players) override;
-    std::vector<std::string> DeviceIds(PlayerKey player) override;
-    std::optional<LoginOutcome> CreateBackupAccount(const std::string& name, const std::string& password_hash,
-                                                    const std::string& new_player_id, const NewSession& session,
-                                                    int64_t now) override;
-    std::optional<std::string> BackupPasswordHash(const std::string& name) override;
-    std::string SavedGamesIdentity(PlayerKey player, const std::string& candidate) override;
-
-    DataMap TitleData() override;
-    void SetTitleData(const std::map<std::string, std::string>& entries, int64_t now) override;
-    int64_t RemoveTitleData(const std::vector<std::string>& keys) override;
-    DataMap UserData(PlayerKey player) override;
-    bool SetUserData(PlayerKey player, const std::map<std::string, std::string>& entries,
-                     const std::string& permission, const UserDataQuota& quota, int64_t now) override;
-    DataMap PublisherData(PlayerKey player) override;
-    void SetPublisherData(PlayerKey player, const std::map<std::string, std::string>& entries,
-                          int64_t now) override;
-    int64_t RemovePublisherData(PlayerKey player, const std::vector<std::string>& keys) override;
-    std::map<std::string, double> RemoteSettings() override;
-    void SetRemoteSettings(const std::map<std::string, double>& settings, int64_t now) override;
-    int64_t RemoveRemoteSettings(const std::vector<std::string>& keys) override;
-
-    std::map<std::string, StatisticId> DeclareStatistics(const std::vector<std::string>& names) override;
-    std::vector<StatisticValue> AllStatisticValues() override;
     StatisticValue SetStatistic(const StatisticValue& value, int64_t now) override;
-
-    bool AddFriend(PlayerKey player, PlayerKey friend_key, size_t max_friends, int64_t now) override;
-    void RemoveFriend(PlayerKey player, PlayerKey friend_key) override;
-    std::vector<PlayerKey> Friends(PlayerKey player) override;
-
-    std::optional<SavedGameHead> OpenSavedGame(PlayerKey player, const std::string& name, size_t max_games,
-                                               int64_t now) override;
-    std::optional<std::vector<uint8_t>> ReadSavedGame(PlayerKey player, const std::string& name,
-                                                      int64_t revision) override;
-    std::optional<CommitOutcome> CommitSavedGame(PlayerKey player, const std::string& name,
-                                                 const SavedGameCommit& commit, int64_t now) override;
-
-    bool AddEvents(PlayerKey player, const std::vector<AnalyticsEvent>& events, size_t max_names_per_day,
-                   int64_t now) override;
-    std::map<std::string, int64_t> EventCounts() override;
-
     void Listen(PeerListener& listener) override;
 
 private:
+    friend class EngineStorage<PostgresStorage, Connection>;
+
+    template <class Work>
+    auto Read(Work&& work) {
+        Pool::Lease c = pool_.Borrow();
+        return work(*c);
+    }
     // Runs `work` in one serializable transaction, again while a concurrent one wins.
     template <class Work>
     auto Write(Work&& work) -> std::invoke_result_t<Work&, Connection&> {
@@ -124,7 +74,7 @@ private:
     static void BackOff(int attempt);
 
     // Announces a change to every process's ChangeFeed when the transaction commits.
-    void Announce(Connection& c, const std::string& payload);
+    void Announce(Connection& c, const PeerChange& change);
 
     static constexpr int kMaxAttempts = 20;
     std::string url_;
