@@ -34,7 +34,7 @@ void BuildPackCompletePanel(const ScreenContext& c) {
     panel->AddComponent<SystemBack>()->indexType = SystemBack::kNextLevel;
     Transform* frame = PanelFrame(panel);
     MakeText(c.runtime, frame, "Title", "Pack complete!", {60, 480}, {640, 140}, 80);
-    MakeImage(c.runtime, frame, "HappyCat", "cat_head_0_idle_0", {0, 250}, {260, 260});
+    MakeImage(c.runtime, frame, "HappyCat", "cat_head_0_happy_0", {0, 250}, {260, 260});
     BuildStars(c.runtime, frame, {0, -20}, std::to_string(kLevelsPerPack) + " / " + std::to_string(kLevelsPerPack));
     screens->textPackComplete = MakeText(c.runtime, frame, "TextPackComplete", "", {0, -250}, {820, 100}, 52);
     Button* next = MakeButton(c.runtime, frame, "BtnPackNext", "button_wide", {0, -420}, {620, 170}, "Next");
