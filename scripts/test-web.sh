@@ -7,7 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${JOBS:-$(bash scripts/build-jobs.sh)}
 
-bundle_line=$(JOBS=$jobs bash scripts/build-web.sh | tee /dev/stderr | grep '^web bundle:')
+# -a: a plain `tee /dev/stderr` would truncate a log file that stderr is redirected to.
+bundle_line=$(JOBS=$jobs bash scripts/build-web.sh | tee -a /dev/stderr | grep '^web bundle:')
 
 [ -f build/CMakeCache.txt ] || cmake -S . -B build -DCMAKE_BUILD_TYPE=Release > /dev/null
 cmake --build build -j "$jobs" --target tabby-server
