@@ -6,8 +6,8 @@
 #   SERVER_ARGS="--io-threads 1" bench/server/cluster.sh   adds flags to every server (one
 #   I/O thread each shows how reads grow with processes before the cores run out)
 # Leaderboard top-100, user-data read and device login, 64 connections, req/s and p99.
-# Servers, nginx and PostgreSQL share the first half of the cores; wrk runs on the other
-# half. The build uses BUILD_JOBS parallel jobs (default 3: the machine is shared).
+# Servers, nginx and PostgreSQL share the first half of the cores the script may use (run
+# it under `taskset -c LIST` to leave some out); wrk runs on the other half. The build uses BUILD_JOBS parallel jobs (default 3: the machine is shared).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 seconds=${1:-10}
