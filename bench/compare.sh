@@ -19,11 +19,16 @@ for ((run = 1; run <= runs; ++run)); do
     dir=$base
     [[ $side == new ]] && dir=$new
     for bench in "${benches[@]}"; do
-      # One row per figure: side, name, wall time (what a player waits for), unit, allocations.
+      # A run that fails or leaves broken output is reported and left out of the figures.
       # shellcheck disable=SC2086
-      "$dir"/$bench --benchmark_format=json 2>/dev/null |
-        jq -r --arg side "$side" '.benchmarks[] | [$side, .name, .real_time, .time_unit,
-          (.["allocs/load"] // .["allocs/frame"] // "")] | map(tostring) | join(",")' >> "$out/rows"
+      if ! "$dir"/$bench --benchmark_format=json > "$out/json" 2> "$out/err" || ! jq -e . "$out/json" > /dev/null 2>&1; then
+        echo "compare.sh: run $run of $dir/${bench%% *} failed and is left out:" >&2
+        tail -n 5 "$out/err" >&2
+        continue
+      fi
+      # One row per figure: side, name, wall time (what a player waits for), unit, allocations.
+      jq -r --arg side "$side" '.benchmarks[] | [$side, .name, .real_time, .time_unit,
+        (.["allocs/load"] // .["allocs/frame"] // "")] | map(tostring) | join(",")' "$out/json" >> "$out/rows"
     done
   done
 done

@@ -4,11 +4,13 @@
 //   cmake --build build --target desktop_bench && ./build/bench/desktop/desktop_bench
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "bench/desktop/play_screen.h"
@@ -45,9 +47,22 @@ std::unique_ptr<SdlPlatform> StartHeadless(Runtime& runtime, benchmark::State& s
 
 bool FirstRunEver(const benchmark::State& state) { return state.range(0) == 0; }
 
+// The folders the benchmarks write are this process's own, under a folder removed at exit, so
+// that benchmarks running side by side (two builds, two people) never empty each other's.
+const std::filesystem::path& Scratch() {
+    static const struct Folder {
+        std::filesystem::path path =
+            std::filesystem::temp_directory_path() / ("tabby-bench-" + std::to_string(getpid()));
+        ~Folder() {
+            std::error_code ec;
+            std::filesystem::remove_all(path, ec);
+        }
+    } folder;
+    return folder.path;
+}
+
 std::string RasterCache(const benchmark::State& state) {
-    const char* folder = FirstRunEver(state) ? "tabby-bench-rasters-empty" : "tabby-bench-rasters";
-    return (std::filesystem::temp_directory_path() / folder).string();
+    return (Scratch() / (FirstRunEver(state) ? "rasters-empty" : "rasters")).string();
 }
 
 // Times `startUp` (which returns false after reporting an error). Closing down (the audio
@@ -92,7 +107,7 @@ BENCHMARK(BM_StartUpToFirstInteractiveFrame)->Arg(0)->Arg(1)->Unit(benchmark::kM
 // The game as the executable wires it, with stand-in services, on the headless platform.
 struct HeadlessGame {
     HeadlessGame(benchmark::State& state, const std::string& rasterCache) {
-        const auto data = std::filesystem::temp_directory_path() / "tabby-bench-data";
+        const auto data = Scratch() / "data";
         std::filesystem::create_directories(data);
         runtime = std::make_unique<Runtime>();
         runtime->services().Provide<SettingsStore>(&store);
