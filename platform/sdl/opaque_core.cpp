@@ -7,23 +7,35 @@ namespace tabby {
 
 SDL_Rect LargestOpaqueRect(const SDL_Surface& argb) {
     // Row by row, the run of opaque pixels above each column, and the largest rectangle under
-    // that histogram (the usual stack of rising bars).
-    std::vector<int> height(static_cast<std::size_t>(argb.w) + 1, 0);
-    std::vector<int> stack;
-    stack.reserve(height.size());
+    // that histogram: a stack of rising bars, each with the column it reaches back to. A bar
+    // as tall as the one on top adds nothing, so the long flat stretches of a tile's rows cost
+    // one comparison a pixel.
+    struct Bar {
+        int left;
+        int height;
+    };
+    const int w = argb.w;
+    std::vector<int> height(static_cast<std::size_t>(w) + 1, 0);  // height[w] stays 0 and empties the stack
+    std::vector<Bar> stack(height.size() + 1);
     SDL_Rect best{0, 0, 0, 0};
+    int bestArea = 0;
     for (int y = 0; y < argb.h; ++y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb.pixels) + y * argb.pitch);
-        for (int x = 0; x < argb.w; ++x) height[static_cast<std::size_t>(x)] = (row[x] >> 24) == 0xFF ? height[static_cast<std::size_t>(x)] + 1 : 0;
-        stack.clear();
-        for (int x = 0; x <= argb.w; ++x) {  // height[w] stays 0 and empties the stack
-            while (!stack.empty() && height[static_cast<std::size_t>(stack.back())] >= height[static_cast<std::size_t>(x)]) {
-                const int h = height[static_cast<std::size_t>(stack.back())];
-                stack.pop_back();
-                const int left = stack.empty() ? 0 : stack.back() + 1;
-                if (h * (x - left) > best.w * best.h) best = {left, y - h + 1, x - left, h};
+        for (int x = 0; x < w; ++x) height[static_cast<std::size_t>(x)] = row[x] >= 0xFF000000u ? height[static_cast<std::size_t>(x)] + 1 : 0;
+        std::size_t top = 0;  // stack[0] is a floor of height 0 that is never taken
+        stack[0] = {0, 0};
+        for (int x = 0; x <= w; ++x) {
+            const int h = height[static_cast<std::size_t>(x)];
+            int left = x;
+            while (stack[top].height > h) {
+                const Bar bar = stack[top--];
+                if (bar.height * (x - bar.left) > bestArea) {
+                    bestArea = bar.height * (x - bar.left);
+                    best = {bar.left, y - bar.height + 1, x - bar.left, bar.height};
+                }
+                left = bar.left;
             }
-            stack.push_back(x);
+            if (stack[top].height < h) stack[++top] = {left, h};
         }
     }
     return best;

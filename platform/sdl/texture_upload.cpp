@@ -26,11 +26,14 @@ void Bake(SDL_Surface& s, PackedTint tint) {
 }
 
 bool Opaque(SDL_Surface& s) {
+    // The pixels of a row ANDed together, with no test per pixel (so the loop vectorises),
+    // and their alpha tested once per row: an opaque full-screen raster is read in a fraction
+    // of the time.
     for (int y = 0; y < s.h; ++y) {
         const std::uint32_t* row = Row(s, y);
-        for (int x = 0; x < s.w; ++x) {
-            if ((row[x] & 0xFF000000u) != 0xFF000000u) return false;
-        }
+        std::uint32_t all = ~0u;
+        for (int x = 0; x < s.w; ++x) all &= row[x];
+        if ((all & 0xFF000000u) != 0xFF000000u) return false;
     }
     return true;
 }

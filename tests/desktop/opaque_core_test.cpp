@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,44 @@ TEST(OpaqueCore, FindsTheLargestFullyOpaqueRectangle) {
     }
 }
 
+TEST(OpaqueCore, FindsAsLargeARectangleAsTryingEveryOne) {
+    // Small random masks, mostly opaque as tiles are, against every rectangle tried in turn.
+    std::mt19937 random(12345);
+    for (int round = 0; round < 200; ++round) {
+        const int w = 1 + static_cast<int>(random() % 9), h = 1 + static_cast<int>(random() % 7);
+        std::vector<std::string> rows(static_cast<std::size_t>(h), std::string(static_cast<std::size_t>(w), '#'));
+        for (auto& row : rows) {
+            for (char& c : row) c = random() % 4 == 0 ? (random() % 2 ? '.' : '+') : '#';
+        }
+        const auto opaque = [&](int x0, int y0, int x1, int y1) {
+            for (int y = y0; y < y1; ++y) {
+                for (int x = x0; x < x1; ++x) {
+                    if (rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] != '#') return false;
+                }
+            }
+            return true;
+        };
+        int largest = 0;
+        for (int y0 = 0; y0 < h; ++y0) {
+            for (int x0 = 0; x0 < w; ++x0) {
+                for (int y1 = y0 + 1; y1 <= h; ++y1) {
+                    for (int x1 = x0 + 1; x1 <= w; ++x1) {
+                        if (opaque(x0, y0, x1, y1)) largest = std::max(largest, (x1 - x0) * (y1 - y0));
+                    }
+                }
+            }
+        }
+        SurfaceHandle s = Mask(rows);
+        const SDL_Rect r = LargestOpaqueRect(*s);
+        std::string shown;
+        for (const auto& row : rows) shown += row + "\n";
+        EXPECT_EQ(r.w * r.h, largest) << shown;
+        if (r.w * r.h > 0) {
+            EXPECT_TRUE(opaque(r.x, r.y, r.x + r.w, r.y + r.h)) << shown;
+        }
+    }
+}
+
 class OpaqueCoreDrawing : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -87,6 +126,27 @@ protected:
     WindowHandle window_;
     RendererHandle renderer_;
 };
+
+TEST_F(OpaqueCoreDrawing, AnUploadIsOpaqueOnlyWithoutASingleSeeThroughPixel) {
+    const struct {
+        const char* name;
+        std::vector<std::string> rows;
+        bool opaque;
+    } cases[] = {
+        {"all opaque", {"#####", "#####", "#####"}, true},
+        {"one pixel", {"#"}, true},
+        {"half see-through first", {"+####", "#####", "#####"}, false},
+        {"clear last", {"#####", "#####", "####."}, false},
+        {"half see-through inside", {"#####", "##+##", "#####"}, false},
+        {"a wide row, clear at its end", {std::string(67, '#'), std::string(66, '#') + "+"}, false},
+    };
+    for (const auto& c : cases) {
+        SurfaceHandle s = Mask(c.rows);
+        const Upload up = UploadSurface(renderer_.get(), s.get());
+        ASSERT_TRUE(up.texture) << c.name;
+        EXPECT_EQ(up.opaque, c.opaque) << c.name;
+    }
+}
 
 TEST_F(OpaqueCoreDrawing, InPartsLooksExactlyLikeTheWholeRasterBlended) {
     // A tile with a soft, uneven rim and a shaded, fully opaque middle.
