@@ -15,13 +15,13 @@
 #include <nlohmann/json.hpp>
 
 #include "host/sign_in_prompt.h"
-#include "host/toast.h"
 #include "platform/online/api_backend_client.h"
 #include "platform/online/backup_saved_games.h"
 #include "platform/online/curl_transport.h"
 #include "platform/online/embedded_transport.h"
 #include "platform/online/local_device.h"
 #include "tests/flow/game_scenario.h"
+#include "tests/online/recording_toast.h"
 #include "tests/online/transport_kind.h"
 #include "tests/server/server_process.h"
 
@@ -92,12 +92,6 @@ public:
 
 private:
     SavedGamesService& inner_;
-};
-
-class RecordingToast : public Toast {
-public:
-    void Show(std::string_view text, bool) override { shown.emplace_back(text); }
-    std::vector<std::string> shown;
 };
 
 SignInAnswer CreateAccount(std::string name, std::string password);

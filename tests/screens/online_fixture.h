@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "host/toast.h"
 #include "platform/online/online_platform.h"
 #include "tests/flow/game_scenario.h"
+#include "tests/online/recording_toast.h"
 #include "tests/online/transport_kind.h"
 #include "tests/server/server_process.h"
 
@@ -23,12 +23,6 @@ class Service;
 }
 
 namespace tabby::testing {
-
-class RecordingToast : public Toast {
-public:
-    void Show(std::string_view text, bool) override { shown.emplace_back(text); }
-    std::vector<std::string> shown;
-};
 
 // Where the game's backend is: in-process over the data folder's database, or a server.
 struct PanelBackend {
