@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "online/MyKilnManager.h"
 #include "server/service.h"
 #include "server/sqlite/sqlite_storage.h"
 
@@ -129,6 +130,14 @@ OnlineGame::OnlineGame(const PanelBackend& backend, const MemorySettingsStore* c
     }
     online = std::move(started).value();
     game.Start();
+    // The start's login and its loads first, as for a player who opens a panel a moment
+    // later: a panel opened while that login is still out sends a second login, whose late
+    // mailbox read may bring back a message deleted meanwhile.
+    const bool settled = WaitFor([] {
+        const MyKilnManager* kiln = MyKilnManager::Instance;
+        return kiln != nullptr && kiln->isLoadedListMail && kiln->giftCodeData && kiln->kilnListKeyGiftCode;
+    });
+    if (!settled) ADD_FAILURE() << "the start's login and its loads did not finish";
 }
 
 OnlineGame::~OnlineGame() {

@@ -199,10 +199,6 @@ TEST_P(OnlinePanelsTest, AGiftCodeIsTypedAndGrantsItsCoinsOnce) {
     }
     OnlineGame phone(Backend());
     GameScenario& g = phone.game;
-    // Both loads of the login are in (their answers may come in either order).
-    ASSERT_TRUE(phone.WaitFor([] {
-        return MyKilnManager::Instance->kilnListKeyGiftCode.has_value() && MyKilnManager::Instance->giftCodeData.has_value();
-    }));
     g.Tap("BtnInbox");
     g.Tap("BtnGiftCode");
     auto* gift = PanelOf<GiftCodePanel>(g, "GiftCodePanel");
