@@ -35,13 +35,13 @@ done
 
 printf '%-40s %-6s %28s %28s\n' figure unit "base min / median / max" "new min / median / max"
 for name in $(cut -d, -f2 "$out/rows" | sort -u); do
-  line=$(printf '%-40s' "$name")
+  # The unit from either build: a figure may be new to one of them.
+  unit=$(awk -F, -v name="$name" '$2 == name { print $4; exit }' "$out/rows")
+  line=$(printf '%-40s %-6s' "$name" "$unit")
   for side in base new; do
     stats=$(awk -F, -v side="$side" -v name="$name" '$1 == side && $2 == name { print $3 }' "$out/rows" | sort -g |
       awk '{ v[NR] = $1 } END { if (NR) printf "%.3g / %.3g / %.3g", v[1], (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2), v[NR] }')
-    unit=$(awk -F, -v side="$side" -v name="$name" '$1 == side && $2 == name { print $4; exit }' "$out/rows")
     allocs=$(awk -F, -v side="$side" -v name="$name" '$1 == side && $2 == name && $5 != "" { a = sprintf("%.0f", $5) } END { print a }' "$out/rows")
-    [[ $side == base ]] && line+=$(printf ' %-6s' "$unit")
     line+=$(printf ' %28s' "$stats${allocs:+ ($allocs allocs)}")
   done
   echo "$line"
