@@ -48,16 +48,6 @@ void InboxPanel::Load() {
     MyKilnManager::Instance->CheckMail([panel, this](const std::optional<std::map<std::string, std::string>>& mail) {
         if (panel.get() == nullptr) return;
         if (!mail) return Say("The inbox cannot be reached now.");
-        // Ids no longer in the mailbox were deleted there and cannot come back: forget them.
-        SettingsStore& store = runtime().services().Get<SettingsStore>();
-        std::vector<std::string> granted = ReadGranted(store, runtime().log());
-        const auto gone = std::remove_if(granted.begin(), granted.end(),
-                                         [&mail](const std::string& id) { return !mail->contains(id); });
-        if (gone != granted.end()) {
-            granted.erase(gone, granted.end());
-            WriteGranted(store, granted);
-            store.Flush();
-        }
         mail_ = *mail;
         Fill();
         Say(mail->empty() ? "No messages." : "");

@@ -3,6 +3,8 @@
 // message shows its text and grants its coins ("coins:N|text"), then deletes it. A message is
 // granted once only: its id joins the settings store's granted list, flushed together with
 // the coins, before the deletion is sent, so a game killed in between finds the id again.
+// The ids are kept after the deletion too: a mailbox read sent before it may answer later and
+// bring the message back. Message ids are never reused.
 
 #include <map>
 #include <string>

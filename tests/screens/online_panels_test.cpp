@@ -269,7 +269,7 @@ TEST_P(OnlinePanelsTest, OpeningAMessageGrantsItsCoinsAndDeletesItOnBothSides) {
     EXPECT_FALSE(left.contains("m2"));
 }
 
-TEST_P(OnlinePanelsTest, ADeletionThatNeverArrivedDoesNotGrantAgainAndADoneOneIsForgotten) {
+TEST_P(OnlinePanelsTest, ADeletionThatNeverArrivedDoesNotGrantAgain) {
     {
         Operator op(Backend());
         op.Mail(op.Device(kPhone).id, "m1", "coins:75|Thanks for playing");
@@ -298,12 +298,40 @@ TEST_P(OnlinePanelsTest, ADeletionThatNeverArrivedDoesNotGrantAgainAndADoneOneIs
         EXPECT_EQ(g.Coins(), 375) << "not granted a second time";
         EXPECT_EQ(inbox->messageText->text, "Thanks for playing");
         ASSERT_TRUE(again.WaitFor([] { return MyKilnManager::Instance->listMail->empty(); }));
-        // Once the backend has deleted it, the granted list forgets it on the next load.
+        // Deleted on the backend at last; the granted list keeps its id.
         g.ReloadPlayScene();
         g.Tap("BtnInbox");
         ASSERT_TRUE(again.WaitFor([&] { return inbox = PanelOf<InboxPanel>(g, "InboxPanel"), inbox->messageText->text == "No messages."; }));
-        EXPECT_EQ(g.store.GetString(InboxPanel::kGrantedKey), "[]");
+        EXPECT_EQ(g.store.GetString(InboxPanel::kGrantedKey), R"(["m1"])");
     }
+}
+
+TEST_P(OnlinePanelsTest, AMailboxReadFromBeforeTheDeletionDoesNotGrantTheMessageAgain) {
+    {
+        Operator op(Backend());
+        op.Mail(op.Device(kPhone).id, "m1", "coins:75|Thanks for playing");
+    }
+    OnlineGame phone(Backend());
+    GameScenario& g = phone.game;
+    g.Tap("BtnInbox");
+    auto* inbox = PanelOf<InboxPanel>(g, "InboxPanel");
+    ASSERT_TRUE(phone.WaitFor([&] { return inbox->shownIds().size() == 1; }));
+    g.Tap("Mail0");
+    ASSERT_EQ(g.Coins(), 375);
+    ASSERT_TRUE(phone.WaitFor([] { return MyKilnManager::Instance->listMail->empty(); }));
+    // Looked at again once the deletion is done: nothing there.
+    g.Back();
+    g.Tap("BtnInbox");
+    ASSERT_TRUE(phone.WaitFor([&] { return inbox->messageText->text == "No messages."; }));
+    // Then a read sent before the deletion answers late (two logins raced at the start, each
+    // loading the mailbox): the manager's mailbox holds the message again.
+    MyKilnManager::Instance->listMail = TextMap{{"m1", "coins:75|Thanks for playing"}};
+    g.Back();
+    g.Tap("BtnInbox");
+    ASSERT_TRUE(phone.WaitFor([&] { return inbox->shownIds().size() == 1; }));
+    g.Tap("Mail0");
+    EXPECT_EQ(g.Coins(), 375) << "granted a second time";
+    EXPECT_EQ(inbox->messageText->text, "Thanks for playing");
 }
 
 TEST_P(OnlinePanelsTest, AGameKilledByTheSystemBetweenTheGrantAndTheDeletionDoesNotGrantAgain) {
