@@ -75,10 +75,14 @@ std::optional<std::string> LoginReply(ServiceContext& context, const LoginStep& 
     int64_t now = context.Now();
     std::string token = NewSessionToken(now);
     NewSession session{*SessionKeyOf(token), now + context.options.token_lifetime_ms};
+    // Read before the session exists: a disable or revoke that lands between storing it and
+    // remembering it here (through this process or another) keeps it out of the cache.
+    uint64_t epoch = context.sessions.Epoch(session.key.token_hash);
     std::optional<LoginOutcome> outcome = login(NewPlayerId(), session, now);
     if (!outcome) return std::nullopt;
     if (outcome->disabled) throw ApiError(ErrorCode::kForbidden, "this account is disabled");
-    context.sessions.Remember(session.key.token_hash, {outcome->player.key, outcome->player.id, session.expires_at});
+    context.sessions.Remember(session.key.token_hash, {outcome->player.key, outcome->player.id, session.expires_at},
+                              epoch);
     SweepExpiredSessions(context, now);
     return Reply({{"player_id", outcome->player.id},
                   {"created", outcome->created},

@@ -126,11 +126,13 @@ std::optional<std::string> BackupPasswordHash(Connection& c, const std::string& 
     return query.Text(0);
 }
 
+// A disabled account's sessions are deleted with the change, but a login that read the
+// account just before it (read committed, on another process) can still store one after.
 template <class Connection>
 std::optional<SessionInfo> FindSession(Connection& c, const SessionKey& key, int64_t now) {
     auto query = c.Prepare(
         "SELECT s.player, p.id, s.expires_at FROM sessions s JOIN players p ON p.key = s.player "
-        "WHERE s.issued_at = $1 AND s.token_hash = $2 AND s.expires_at > $3");
+        "WHERE s.issued_at = $1 AND s.token_hash = $2 AND s.expires_at > $3 AND p.disabled_at IS NULL");
     query.Bind(key.issued_at).BindBlob(key.token_hash.data(), key.token_hash.size()).Bind(now);
     if (!query.Next()) return std::nullopt;
     return SessionInfo{query.Int(0), query.Text(1), query.Int(2)};

@@ -19,10 +19,16 @@ void SessionCache::Insert(Shard& shard, const TokenHash& hash, const SessionInfo
     shard.sessions[hash] = session;
 }
 
-void SessionCache::Remember(const TokenHash& hash, const SessionInfo& session) {
+uint64_t SessionCache::Epoch(const TokenHash& hash) {
+    Shard& shard = ShardOf(hash);
+    std::shared_lock lock(shard.mutex);
+    return shard.epoch;
+}
+
+void SessionCache::Remember(const TokenHash& hash, const SessionInfo& session, uint64_t epoch) {
     Shard& shard = ShardOf(hash);
     std::unique_lock lock(shard.mutex);
-    Insert(shard, hash, session);
+    if (shard.epoch == epoch) Insert(shard, hash, session);
 }
 
 std::optional<SessionInfo> SessionCache::Find(std::string_view token, int64_t now) {
@@ -42,9 +48,7 @@ std::optional<SessionInfo> SessionCache::Find(std::string_view token, int64_t no
         epoch = shard.epoch;
     }
     std::optional<SessionInfo> stored = storage_.FindSession(*key, now);
-    if (!stored) return std::nullopt;
-    std::unique_lock lock(shard.mutex);
-    if (shard.epoch == epoch) Insert(shard, hash, *stored);
+    if (stored) Remember(hash, *stored, epoch);
     return stored;
 }
 

@@ -19,7 +19,12 @@ class SessionCache {
 public:
     SessionCache(Storage& storage, size_t capacity) : storage_(storage), shard_capacity_(capacity / kShards + 1) {}
 
-    void Remember(const TokenHash& hash, const SessionInfo& session);
+    // The count of forgets that Remember compares with: read it before storage makes or
+    // reads the session.
+    uint64_t Epoch(const TokenHash& hash);
+    // Keeps a session storage has just made or read, unless a forget came since `epoch`: a
+    // revoke or disable that ran after the session was stored must not be undone here.
+    void Remember(const TokenHash& hash, const SessionInfo& session, uint64_t epoch);
     std::optional<SessionInfo> Find(std::string_view token, int64_t now);
     // Call after storage has dropped the session(s).
     void Forget(const TokenHash& hash);

@@ -278,6 +278,17 @@ TEST_F(AccountsTest, ADisabledAccountCannotLogInUntilEnabledAndKeepsItsData) {
     EXPECT_EQ(client.Operator("/v1/admin/players/disable", {{"player_id", "0000000000000000"}}).code(), "not_found");
 }
 
+TEST_F(AccountsTest, ASessionStoredForAnAccountAsItWasDisabledIsRefused) {
+    std::string id;
+    std::string token = client.Login("phone-1", id);
+    // What a login racing the disable can leave behind: it read the account as enabled, and
+    // its session was stored after the disable had deleted the others.
+    server.Stop();
+    server.RunSql("UPDATE players SET disabled_at = 1 WHERE id = '" + id + "'");
+    server.Start();  // with nothing in memory
+    EXPECT_EQ(Client(server.port()).Post("/v1/account/get", {}, token).code(), "unauthorized");
+}
+
 TEST_F(AccountsTest, ADeletedAccountLeavesNothingBehind) {
     // Two players with a row in every kind of table, each in the other's friend list and on
     // the leaderboard; one deletes their own account, the operator deletes the other.

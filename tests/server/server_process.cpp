@@ -129,15 +129,23 @@ std::string DatabaseSession::Run(const std::string& sql) { return RunOn(conn_, s
 
 void ServerProcess::ForceSchemaVersion(int version) {
     if (OnPostgres()) {
-        RunOnPostgres("UPDATE " + schema_ + ".schema_version SET version = " + std::to_string(version));
+        RunSql("UPDATE schema_version SET version = " + std::to_string(version));
+    } else {
+        RunSql("PRAGMA user_version=" + std::to_string(version));
+    }
+}
+
+void ServerProcess::RunSql(const std::string& sql) {
+    if (OnPostgres()) {
+        DatabaseSession(*this).Run(sql);
         return;
     }
     sqlite3* db = nullptr;
-    std::string sql = "PRAGMA user_version=" + std::to_string(version);
-    bool ok = sqlite3_open(database_.c_str(), &db) == SQLITE_OK &&
+    bool ok = sqlite3_open(database_.c_str(), &db) == SQLITE_OK && sqlite3_busy_timeout(db, 5000) == SQLITE_OK &&
               sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    std::string message = db ? sqlite3_errmsg(db) : "out of memory";
     sqlite3_close(db);
-    if (!ok) throw std::runtime_error("cannot set the SQLite schema version");
+    if (!ok) throw std::runtime_error("SQLite: " + message);
 }
 
 std::string Reply::code() const {

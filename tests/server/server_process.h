@@ -66,6 +66,9 @@ public:
     int PoolConnections() const;
     // Marks the stored schema as written by another build (the server must be stopped).
     void ForceSchemaVersion(int version);
+    // Runs fixed test SQL on this server's database behind its back, as an operator's
+    // shell or a racing process would.
+    void RunSql(const std::string& sql);
     std::filesystem::path access_log() const { return dir_ / "access.log"; }
     // Exit status of the last process that ended through Stop.
     int exit_status() const { return exit_status_; }
