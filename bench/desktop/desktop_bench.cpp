@@ -27,6 +27,7 @@
 #include "platform/storage/memory_settings_store.h"
 #include "scene/gameplay_scene.h"
 #include "scene/screens/loading_scene.h"
+#include "scene/screens/screens.h"
 #include "wallet/CoinFlight.h"
 
 namespace tabby {
@@ -163,10 +164,20 @@ void BM_GameStartUpToStartScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_GameStartUpToStartScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// Times `frame` (which runs one frame) and counts the heap allocations it makes.
+template <class Frame>
+void TimeFrames(benchmark::State& state, Frame frame) {
+    const long before = bench::HeapAllocations();
+    for (auto _ : state) frame();
+    state.counters["allocs/frame"] =
+        benchmark::Counter(static_cast<double>(bench::HeapAllocations() - before), benchmark::Counter::kAvgIterations);
+}
+
 // Frames of the game's play screen after `prepare` has set it up, with the allocations of a
-// steady frame.
+// steady frame. `prepare` returns the cue given before each frame (an animation to start, or
+// nothing); the first `warmUp` frames, which make and settle the rasters, are not timed.
 template <class Prepare>
-void TimeGameFrames(benchmark::State& state, Prepare prepare) {
+void TimeGameFrames(benchmark::State& state, Prepare prepare, int warmUp = 0) {
     HeadlessGame game(state, "");
     if (!game.platform) return;
     game.StartToStartScreen();
@@ -178,59 +189,66 @@ void TimeGameFrames(benchmark::State& state, Prepare prepare) {
     }
     player.Tap(play.value());
     player.Seconds(3);
-    prepare(game, player);
-    const long before = bench::HeapAllocations();
-    for (auto _ : state) game.platform->RunFrame(1.0 / 60);
-    state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(bench::HeapAllocations() - before), benchmark::Counter::kAvgIterations);
+    auto cue = prepare(game, player);
+    auto frame = [&] {
+        cue();
+        game.platform->RunFrame(1.0 / 60);
+    };
+    for (int i = 0; i < warmUp; ++i) frame();
+    TimeFrames(state, frame);
     game.Close();
+}
+
+auto NoCue() {
+    return [] {};
 }
 
 // A frame of the game's play screen on level 1, its intro paw tracing the solution.
 void BM_GamePlayScreenFrame(benchmark::State& state) {
-    TimeGameFrames(state, [](HeadlessGame&, ScriptPlayer&) {});
+    TimeGameFrames(state, [](HeadlessGame&, ScriptPlayer&) { return NoCue(); });
 }
 BENCHMARK(BM_GamePlayScreenFrame)->Unit(benchmark::kMillisecond);
 
 // The same screen while the feedback plays without pause: a cell pops and another shrinks
-// every sixth frame, and coins fly to the counter every second and a half. The game itself
-// allocates nothing here; the software renderer's scaled and tinted copies of the growing and
-// shrinking pieces allocate inside SDL, as every animated scale does (the Go banner too).
+// every sixth frame, and coins fly to the counter every second and a half. Every frame has
+// scaled, tinted and see-through copies of the growing and shrinking pieces and the coins.
 void BM_GameFeedbackFrame(benchmark::State& state) {
-    HeadlessGame game(state, "");
-    if (!game.platform) return;
-    game.StartToStartScreen();
-    ScriptPlayer player(*game.platform);
-    auto play = player.Locate("BtnPlayNow");
-    if (!play) {
-        state.SkipWithError(play.error().c_str());
-        return;
-    }
-    player.Tap(play.value());
-    player.Seconds(3);
-    Manager& board = *Manager::Instance;
-    PathFeedback& feedback = *board.gameObject()->GetComponent<PathFeedback>();
-    CoinFlight& flight = CoinFlight::Instance.Required("CoinFlight");
-    GameObject* title = ManagerCanvas::Instance->namelevelGamePlaytext->gameObject();
-    const std::vector<GameObject*>& cells = board.ListObjHint;
-    std::size_t frame = 0;
-    auto step = [&] {
-        if (frame % 6 == 0) {
-            feedback.Pop(*cells[frame / 6 % cells.size()]);
-            feedback.Shrink(*cells[(frame / 6 + 1) % cells.size()]);
-        }
-        if (frame % 90 == 0) flight.Fly(*title);
-        ++frame;
-        game.platform->RunFrame(1.0 / 60);
-    };
-    for (int i = 0; i < 180; ++i) step();  // every piece and coin used once
-    const long before = bench::HeapAllocations();
-    for (auto _ : state) step();
-    state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(bench::HeapAllocations() - before), benchmark::Counter::kAvgIterations);
-    game.Close();
+    TimeGameFrames(
+        state,
+        [](HeadlessGame&, ScriptPlayer&) {
+            Manager& board = *Manager::Instance;
+            PathFeedback& feedback = *board.gameObject()->GetComponent<PathFeedback>();
+            CoinFlight& flight = CoinFlight::Instance.Required("CoinFlight");
+            GameObject* title = ManagerCanvas::Instance->namelevelGamePlaytext->gameObject();
+            const std::vector<GameObject*>& cells = board.ListObjHint;
+            return [&feedback, &flight, title, &cells, frame = std::size_t{0}]() mutable {
+                if (frame % 6 == 0) {
+                    feedback.Pop(*cells[frame / 6 % cells.size()]);
+                    feedback.Shrink(*cells[(frame / 6 + 1) % cells.size()]);
+                }
+                if (frame % 90 == 0) flight.Fly(*title);
+                ++frame;
+            };
+        },
+        180);  // every piece and coin used once
 }
 BENCHMARK(BM_GameFeedbackFrame)->Unit(benchmark::kMillisecond);
+
+// The same screen while the Go banner plays again and again: its ribbon and word grow in,
+// hold and fly up shrinking, scaled in almost every frame.
+void BM_GameGoBannerFrame(benchmark::State& state) {
+    const int framesPerBanner = static_cast<int>(kPerfectBannerSeconds * 60) + 6;
+    TimeGameFrames(
+        state,
+        [framesPerBanner](HeadlessGame&, ScriptPlayer&) {
+            ManagerCanvas& canvas = *ManagerCanvas::Instance;
+            return [&canvas, framesPerBanner, frame = 0]() mutable {
+                if (frame++ % framesPerBanner == 0) canvas.SetGoFly();
+            };
+        },
+        2 * framesPerBanner);
+}
+BENCHMARK(BM_GameGoBannerFrame)->Unit(benchmark::kMillisecond);
 
 // A frame of a 57-cell Master level with the cat's body drawn over 40 cells: stripes, bends
 // with their paws, the tail and the head.
@@ -248,6 +266,7 @@ void BM_GameMasterLevelFrame(benchmark::State& state) {
         player.Drag(points);
         player.Seconds(3);  // the head at rest and past its first blink, every raster made
         state.counters["body cells"] = static_cast<double>(Manager::Instance->BtnGrid.size());
+        return NoCue();
     });
 }
 BENCHMARK(BM_GameMasterLevelFrame)->Unit(benchmark::kMillisecond);
@@ -258,10 +277,7 @@ void BM_PlayScreenFrame(benchmark::State& state) {
     if (!platform) return;
     bench::BuildPlayScreen(runtime);
     for (int i = 0; i < 10; ++i) platform->RunFrame(1.0 / 60);  // rasters made and settled
-    const long before = bench::HeapAllocations();
-    for (auto _ : state) platform->RunFrame(1.0 / 60);
-    state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(bench::HeapAllocations() - before), benchmark::Counter::kAvgIterations);
+    TimeFrames(state, [&] { platform->RunFrame(1.0 / 60); });
 }
 BENCHMARK(BM_PlayScreenFrame)->Unit(benchmark::kMillisecond);
 

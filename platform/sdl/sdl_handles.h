@@ -12,7 +12,11 @@ namespace tabby {
 struct SdlDeleter {
     void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
     void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
-    void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+    void operator()(SDL_Texture* t) const {
+        // A surface over its pixels, when it has one (MakeTexture), goes with it.
+        SDL_FreeSurface(static_cast<SDL_Surface*>(SDL_GetTextureUserData(t)));
+        SDL_DestroyTexture(t);
+    }
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
     void operator()(TTF_Font* f) const { TTF_CloseFont(f); }
     void operator()(Mix_Chunk* c) const { Mix_FreeChunk(c); }

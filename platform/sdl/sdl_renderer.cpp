@@ -46,6 +46,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const RenderAssets& assets, Deb
     : renderer_(renderer),
       log_(log),
       disk_(assets.rasterCacheDir.empty() ? nullptr : std::make_unique<RasterDiskCache>(assets.rasterCacheDir, log)),
+      copier_(renderer),
       sprites_(renderer, ManifestOrEmpty(assets, log), assets.artDir, log, disk_.get(), assets.softSprites),
       texts_(renderer, assets.fonts, log) {}
 
@@ -106,7 +107,7 @@ void SdlRenderer::DrawTexture(SDL_Texture* texture, const SDL_Rect* source, cons
     if (angle == 0 && flip == SDL_FLIP_NONE) {
         // A raster made for this size goes onto whole pixels. The software renderer cuts a
         // float rectangle's size down to whole pixels, and a copy one pixel smaller than its
-        // raster is a scaled blit, with temporary surfaces on the heap in every frame.
+        // raster would be a scaled blit, blurred and several times slower.
         int w = 0, h = 0;
         if (source != nullptr) {
             w = source->w, h = source->h;
@@ -116,7 +117,7 @@ void SdlRenderer::DrawTexture(SDL_Texture* texture, const SDL_Rect* source, cons
         if (std::lround(dest.w) == w && std::lround(dest.h) == h) {
             dest = {std::round(dest.x), std::round(dest.y), static_cast<float>(w), static_cast<float>(h)};
         }
-        SDL_RenderCopyF(renderer_, texture, source, &dest);
+        copier_.Copy(texture, source, dest);
     } else {
         SDL_RenderCopyExF(renderer_, texture, source, &dest, angle, &pivot, flip);
     }

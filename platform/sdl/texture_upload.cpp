@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/sdl/opaque_core.h"
+#include "platform/sdl/scaled_copy.h"
 
 namespace tabby {
 namespace {
@@ -47,10 +48,10 @@ Uint32 OpaqueLayout(SDL_Renderer* renderer) {
     return plain ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
 }
 
-// The part `r` of an opaque ARGB8888 surface as an RGB888 texture: the same bytes, RGB888
-// being ARGB8888 with the top byte ignored.
-TextureHandle OpaqueTexture(SDL_Renderer* renderer, SDL_Surface& argb, const SDL_Rect& r) {
-    TextureHandle texture(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, r.w, r.h));
+// The part `r` of an ARGB8888 surface as a texture of `format`, which is ARGB8888 or, for an
+// opaque part, RGB888: the same bytes, RGB888 being ARGB8888 with the top byte ignored.
+TextureHandle TextureOf(SDL_Renderer* renderer, SDL_Surface& argb, const SDL_Rect& r, Uint32 format) {
+    TextureHandle texture = MakeTexture(renderer, format, r.w, r.h);
     const auto* first = static_cast<const std::uint8_t*>(argb.pixels) + r.y * argb.pitch + r.x * 4;
     if (texture && SDL_UpdateTexture(texture.get(), nullptr, first, argb.pitch) != 0) texture.reset();
     return texture;
@@ -72,14 +73,19 @@ Upload UploadSurface(SDL_Renderer* renderer, SDL_Surface* surface, PackedTint ti
     Upload up;
     up.opaque = Opaque(*argb);
     const bool plainWindow = OpaqueLayout(renderer) == SDL_PIXELFORMAT_RGB888;
-    if (up.opaque && plainWindow) up.texture = OpaqueTexture(renderer, *argb, {0, 0, argb->w, argb->h});
+    const SDL_Rect whole{0, 0, argb->w, argb->h};
+    if (up.opaque && plainWindow) up.texture = TextureOf(renderer, *argb, whole, SDL_PIXELFORMAT_RGB888);
+    if (!up.texture && IsSoftwareRenderer(renderer)) {
+        up.texture = TextureOf(renderer, *argb, whole, SDL_PIXELFORMAT_ARGB8888);
+        if (up.texture) SDL_SetTextureBlendMode(up.texture.get(), SDL_BLENDMODE_BLEND);
+    }
     if (!up.texture) up.texture.reset(SDL_CreateTextureFromSurface(renderer, argb));
     if (!up.texture) return up;
     SDL_SetTextureScaleMode(up.texture.get(), SDL_ScaleModeLinear);
     if (withCore && !up.opaque && plainWindow) {
         const SDL_Rect core = LargestOpaqueRect(*argb);
         if (WorthACore(core, {argb->w, argb->h})) {
-            up.core = OpaqueTexture(renderer, *argb, core);
+            up.core = TextureOf(renderer, *argb, core, SDL_PIXELFORMAT_RGB888);
             if (up.core) up.coreRect = core;
         }
     }
