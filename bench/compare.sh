@@ -13,7 +13,7 @@ out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
 benches=("bench/board/board_bench --benchmark_filter=LoadLevel"
-         "bench/desktop/desktop_bench --benchmark_filter=GameStartUp|ScreenFrame|MasterLevelFrame")
+         "bench/desktop/desktop_bench --benchmark_filter=GameStartUp|ScreenFrame|MasterLevelFrame|FeedbackFrame|BannerFrame")
 for ((run = 1; run <= runs; ++run)); do
   for side in base new; do
     dir=$base
