@@ -6,10 +6,12 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 #include <system_error>
 #include <vector>
 
@@ -23,6 +25,7 @@
 #include "platform/headless/randoms.h"
 #include "platform/local/local_services.h"
 #include "platform/sdl/script_player.h"
+#include "platform/sdl/scratch_copy.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/storage/memory_settings_store.h"
 #include "scene/gameplay_scene.h"
@@ -280,6 +283,56 @@ void BM_PlayScreenFrame(benchmark::State& state) {
     TimeFrames(state, [&] { platform->RunFrame(1.0 / 60); });
 }
 BENCHMARK(BM_PlayScreenFrame)->Unit(benchmark::kMillisecond);
+
+// One turned copy of a 260 x 260 see-through picture (the win panel's gift wobbling) on the
+// software renderer at 1080 x 1920: argument 0 SDL's own turned copy, 1 through the scratch.
+void BM_TurnedCopy(benchmark::State& state) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        state.SkipWithError(SDL_GetError());
+        return;
+    }
+    {
+        WindowHandle window(SDL_CreateWindow("turn", 0, 0, 1080, 1920, SDL_WINDOW_HIDDEN));
+        RendererHandle renderer(window ? SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE) : nullptr);
+        TextureHandle picture = renderer ? MakeTexture(renderer.get(), SDL_PIXELFORMAT_ARGB8888, 260, 260) : nullptr;
+        if (!picture) {
+            state.SkipWithError(SDL_GetError());
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            return;
+        }
+        // A disc with a soft rim, in colour gradients.
+        std::vector<std::uint32_t> pixels(260 * 260);
+        for (int y = 0; y < 260; ++y) {
+            for (int x = 0; x < 260; ++x) {
+                const int d2 = (x - 130) * (x - 130) + (y - 130) * (y - 130);
+                const std::uint32_t alpha = d2 < 120 * 120 ? 255 : d2 < 128 * 128 ? 128 : 0;
+                pixels[static_cast<std::size_t>(y * 260 + x)] =
+                    alpha << 24 | static_cast<std::uint32_t>(x) << 16 | static_cast<std::uint32_t>(y) << 8 | 0x40u;
+            }
+        }
+        SDL_UpdateTexture(picture.get(), nullptr, pixels.data(), 260 * 4);
+        SDL_SetTextureBlendMode(picture.get(), SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(picture.get(), SDL_ScaleModeLinear);
+        ScratchCopier copier(renderer.get());
+        const SDL_FRect at{400, 800, 260, 260};
+        const SDL_FPoint middle{130, 130};
+        int frame = 0;
+        auto copy = [&] {
+            const float angle = 8.0f * static_cast<float>(frame++ % 3 - 1) + 0.5f;
+            if (state.range(0) == 0) {
+                SDL_RenderCopyExF(renderer.get(), picture.get(), nullptr, &at, angle, &middle, SDL_FLIP_NONE);
+            } else {
+                copier.CopyTurned(picture.get(), nullptr, at, angle, middle, SDL_FLIP_NONE);
+            }
+            SDL_RenderFlush(renderer.get());
+        };
+        for (int i = 0; i < 10; ++i) copy();
+        TimeFrames(state, copy);
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+BENCHMARK(BM_TurnedCopy)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace tabby

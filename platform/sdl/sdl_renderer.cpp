@@ -119,7 +119,7 @@ void SdlRenderer::DrawTexture(SDL_Texture* texture, const SDL_Rect* source, cons
         }
         copier_.Copy(texture, source, dest);
     } else {
-        SDL_RenderCopyExF(renderer_, texture, source, &dest, angle, &pivot, flip);
+        copier_.CopyTurned(texture, source, dest, angle, pivot, flip);
     }
 }
 

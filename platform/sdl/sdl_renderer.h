@@ -15,7 +15,7 @@
 #include "host/ui_rect.h"
 #include "platform/draw/scene_walk.h"
 #include "platform/draw/letterbox.h"
-#include "platform/sdl/scaled_copy.h"
+#include "platform/sdl/scratch_copy.h"
 #include "platform/sdl/sprite_cache.h"
 #include "platform/sdl/text_cache.h"
 
@@ -75,7 +75,7 @@ private:
     SDL_Renderer* renderer_;
     DebugLog& log_;
     std::unique_ptr<RasterDiskCache> disk_;
-    ScaledCopier copier_;
+    ScratchCopier copier_;
     SpriteCache sprites_;
     TextCache texts_;
     Letterbox box_{{1080, 1920}, {1080, 1920}};

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "platform/sdl/opaque_core.h"
-#include "platform/sdl/scaled_copy.h"
+#include "platform/sdl/scratch_copy.h"
 
 namespace tabby {
 namespace {

@@ -2,11 +2,13 @@
 // scaled copies: tinted, see-through, opaque, cut from a part of the raster, across the
 // window's edges, and several in one frame.
 
-#include "platform/sdl/scaled_copy.h"
+#include "platform/sdl/scratch_copy.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -43,7 +45,7 @@ struct Draw {
     SDL_FRect dest;
 };
 
-class ScaledCopy : public ::testing::Test {
+class ScratchCopy : public ::testing::Test {
 protected:
     void SetUp() override {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
@@ -85,7 +87,7 @@ protected:
     Upload clear_, solid_;
 };
 
-TEST_F(ScaledCopy, LooksExactlyLikeTheRenderersOwnScaledCopy) {
+TEST_F(ScratchCopy, LooksExactlyLikeTheRenderersOwnScaledCopy) {
     constexpr SDL_Color white{255, 255, 255, 255};
     SDL_Texture* clear = clear_.texture.get();
     SDL_Texture* solid = solid_.texture.get();
@@ -108,12 +110,12 @@ TEST_F(ScaledCopy, LooksExactlyLikeTheRenderersOwnScaledCopy) {
           {clear, white, SDL_BLENDMODE_BLEND, {}, {34, 30, 30, 22}}}},
     };
     for (const Case& c : cases) {
-        ScaledCopier copier(renderer_.get());
+        ScratchCopier copier(renderer_.get());
         const auto theirs = Drawn(c.draws, [&](SDL_Texture* t, const SDL_Rect* s, const SDL_FRect& d) {
             SDL_RenderCopyF(renderer_.get(), t, s, &d);
         });
         const auto ours = Drawn(c.draws, [&](SDL_Texture* t, const SDL_Rect* s, const SDL_FRect& d) { copier.Copy(t, s, d); });
-        EXPECT_EQ(copier.stretches(), static_cast<int>(c.draws.size())) << c.name << ": stretched by SDL instead";
+        EXPECT_EQ(copier.scratchCopies(), static_cast<int>(c.draws.size())) << c.name << ": stretched by SDL instead";
         int differing = 0;
         for (std::size_t i = 0; i < ours.size(); ++i) differing += ours[i] != theirs[i];
         EXPECT_EQ(differing, 0) << c.name;
@@ -123,16 +125,74 @@ TEST_F(ScaledCopy, LooksExactlyLikeTheRenderersOwnScaledCopy) {
     }
 }
 
-TEST_F(ScaledCopy, LeavesUnscaledCopiesAndPlainInPlaceStretchesToTheRenderer) {
-    ScaledCopier copier(renderer_.get());
+TEST_F(ScratchCopy, LeavesUnscaledCopiesAndPlainInPlaceStretchesToTheRenderer) {
+    ScratchCopier copier(renderer_.get());
     const std::vector<Draw> draws{
         {clear_.texture.get(), {255, 255, 255, 255}, SDL_BLENDMODE_BLEND, {}, {3.6f, 4.2f, 40.4f, 30.9f}},
         {solid_.texture.get(), {255, 255, 255, 255}, SDL_BLENDMODE_NONE, {}, {20, 20, 36, 30}},
     };
     const auto theirs = Drawn(draws, [&](SDL_Texture* t, const SDL_Rect* s, const SDL_FRect& d) { SDL_RenderCopyF(renderer_.get(), t, s, &d); });
     const auto ours = Drawn(draws, [&](SDL_Texture* t, const SDL_Rect* s, const SDL_FRect& d) { copier.Copy(t, s, d); });
-    EXPECT_EQ(copier.stretches(), 0);
+    EXPECT_EQ(copier.scratchCopies(), 0);
     EXPECT_EQ(ours, theirs);
+}
+
+// A turned copy is sampled here, not by SDL, so it matches SDL's own turned copy closely but
+// not bit for bit: every pixel within a few levels but for a ring along the edges, which SDL
+// cuts hard and this smooths. SDL's turned copies are flipped a pixel off (it mirrors the
+// pixel index, then interpolates forwards), so a flip is compared with SDL turning a raster
+// flipped beforehand.
+TEST_F(ScratchCopy, TurnedLooksLikeTheRenderersOwnTurnedCopy) {
+    constexpr SDL_Color white{255, 255, 255, 255};
+    SDL_Texture* clear = clear_.texture.get();
+    SDL_Texture* solid = solid_.texture.get();
+    SurfaceHandle upsideDown = Raster(40, 30, false);
+    for (int y = 0; y < 15; ++y) std::swap_ranges(Row(*upsideDown, y), Row(*upsideDown, y) + 40, Row(*upsideDown, 29 - y));
+    Upload flipped = UploadSurface(renderer_.get(), upsideDown.get());
+    ASSERT_TRUE(flipped.texture);
+    struct Case {
+        const char* name;
+        Draw draw;
+        float angle;
+        SDL_FPoint pivot;
+        SDL_RendererFlip flip;
+        SDL_Texture* sdlDraws = nullptr;  // unflipped, instead of the draw's texture flipped
+    };
+    const Case cases[] = {
+        {"a small turn about the middle", {clear, white, SDL_BLENDMODE_BLEND, {}, {12, 17, 40, 30}}, 8, {20, 15}, SDL_FLIP_NONE},
+        {"a large turn back about a corner", {clear, white, SDL_BLENDMODE_BLEND, {}, {20, 8, 40, 30}}, -35, {0, 0}, SDL_FLIP_NONE},
+        {"tinted and faded", {clear, {230, 140, 60, 170}, SDL_BLENDMODE_BLEND, {}, {12, 17, 40, 30}}, 20, {20, 15}, SDL_FLIP_NONE},
+        {"opaque, not blended", {solid, white, SDL_BLENDMODE_NONE, {}, {20, 20, 24, 20}}, -12, {12, 10}, SDL_FLIP_NONE},
+        {"mirrored", {clear, white, SDL_BLENDMODE_BLEND, {}, {12, 17, 40, 30}}, 0, {20, 15}, SDL_FLIP_HORIZONTAL},
+        {"upside down and turned", {clear, white, SDL_BLENDMODE_BLEND, {}, {12, 17, 40, 30}}, 10, {20, 15}, SDL_FLIP_VERTICAL,
+         flipped.texture.get()},
+        {"grown and turned", {clear, white, SDL_BLENDMODE_BLEND, {}, {6, 10, 52, 39}}, 6, {26, 19.5f}, SDL_FLIP_NONE},
+        {"across the window's edge", {clear, white, SDL_BLENDMODE_BLEND, {}, {40, -10, 40, 30}}, 15, {20, 15}, SDL_FLIP_NONE},
+    };
+    for (const Case& c : cases) {
+        ScratchCopier copier(renderer_.get());
+        Draw sdlDraw = c.draw;
+        if (c.sdlDraws != nullptr) sdlDraw.texture = c.sdlDraws;
+        const auto theirs = Drawn({sdlDraw}, [&](SDL_Texture* t, const SDL_Rect* s, const SDL_FRect& d) {
+            SDL_RenderCopyExF(renderer_.get(), t, s, &d, c.angle, &c.pivot, c.sdlDraws != nullptr ? SDL_FLIP_NONE : c.flip);
+        });
+        const auto ours = Drawn({c.draw}, [&](SDL_Texture* t, const SDL_Rect* s, const SDL_FRect& d) {
+            copier.CopyTurned(t, s, d, c.angle, c.pivot, c.flip);
+        });
+        EXPECT_EQ(copier.scratchCopies(), 1) << c.name << ": turned by SDL instead";
+        int drawn = 0, off = 0;
+        for (std::size_t i = 0; i < ours.size(); i += 4) {
+            int most = 0;
+            for (std::size_t k = 0; k < 3; ++k) most = std::max(most, std::abs(ours[i + k] - theirs[i + k]));
+            const bool background = theirs[i] == 90 && theirs[i + 1] == 160 && theirs[i + 2] == 210;
+            if (background && most == 0) continue;
+            ++drawn;
+            off += most > 8;
+        }
+        const auto ring = static_cast<int>(2 * (c.draw.dest.w + c.draw.dest.h));
+        EXPECT_GT(drawn, 300) << c.name;
+        EXPECT_LE(off, ring) << c.name << ": " << off << " of " << drawn << " pixels more than 8 levels off";
+    }
 }
 
 }  // namespace
