@@ -10,25 +10,18 @@
 #include "host/authored_lookup.h"
 #include "host/shake.h"
 #include "host/sprite_renderer.h"
-#include "tests/flow/game_scenario.h"
+#include "tests/flow/level_one_test.h"
 
 namespace tabby::testing {
 namespace {
 
-class StrokeFeedback : public ::testing::Test {
+class StrokeFeedback : public LevelOneTest {
 protected:
-    // Level 1 with its go banner over: an L of four cells, the solution up a column of three,
-    // then right.
     void SetUp() override {
-        game.Start();
-        game.TapAndFade("BtnPlayNow");
-        game.Seconds(2);
-        ASSERT_EQ(board().ListObjHint.size(), 4u);
+        LevelOneTest::SetUp();
         solution = board().ListObjHint;
     }
-    Manager& board() { return *Manager::Instance; }
     PathFeedback& feedback() { return *board().gameObject()->GetComponent<PathFeedback>(); }
-    Vec2 ScreenOf(GameObject* visual) { return game.platform.WorldToScreen(visual->transform()->position()); }
     void Press(GameObject* visual) {
         game.platform.PointerDown(ScreenOf(visual));
         game.platform.PointerUp(ScreenOf(visual));
@@ -65,7 +58,6 @@ protected:
         }
         return nullptr;
     }
-    GameScenario game;
     std::vector<GameObject*> solution;
 };
 

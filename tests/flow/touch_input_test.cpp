@@ -5,25 +5,12 @@
 
 #include "board/Manager.h"
 #include "host/ui_rect.h"
-#include "tests/flow/game_scenario.h"
+#include "tests/flow/level_one_test.h"
 
 namespace tabby::testing {
 namespace {
 
-class TouchInput : public ::testing::Test {
-protected:
-    // Level 1, its go banner over: an L of four cells, whose solution runs up a column of
-    // three and then turns right.
-    void SetUp() override {
-        game.Start();
-        game.TapAndFade("BtnPlayNow");
-        game.Seconds(2);
-        ASSERT_EQ(board().ListObjHint.size(), 4u);
-    }
-    Manager& board() { return *Manager::Instance; }
-    Vec2 ScreenOf(GameObject* visual) { return game.platform.WorldToScreen(visual->transform()->position()); }
-    GameScenario game;
-};
+using TouchInput = LevelOneTest;
 
 // From the second cell straight to the last one, its diagonal neighbour: the line runs
 // through the corner the two share with the third cell, which it must not enter. A finger
