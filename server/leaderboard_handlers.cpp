@@ -78,7 +78,7 @@ std::string GlobalPage(ServiceContext& context, const Call& call) {
     PageStamp stamp{context.ranking.Version(page.statistic), context.profile_version.load()};
     std::string key = std::to_string(page.statistic) + ":" + std::to_string(page.start) + ":" +
                       std::to_string(page.count) + ":" + std::to_string(page.profile);
-    if (std::optional<std::string> cached = context.pages.Find(key, stamp)) return *cached;
+    if (std::shared_ptr<const std::string> cached = context.pages.Find(key, stamp)) return *cached;
     std::string body = PageReply(context, page, context.ranking.Page(page.statistic, page.start, page.count),
                                  context.ranking.Size(page.statistic));
     context.pages.Store(key, stamp, body);

@@ -3,8 +3,8 @@
 // changed since they were made. The top of a board is read far more than it changes.
 
 #include <cstdint>
-#include <mutex>
-#include <optional>
+#include <memory>
+#include <shared_mutex>
 #include <string>
 #include <unordered_map>
 
@@ -19,16 +19,18 @@ struct PageStamp {
 class PageCache {
 public:
     explicit PageCache(size_t capacity) : capacity_(capacity) {}
-    std::optional<std::string> Find(const std::string& key, const PageStamp& stamp);
+    // Null when there is no page for `key` made at `stamp`. Readers share the lock and take
+    // a reference, so many threads reading one page never queue behind a copy of it.
+    std::shared_ptr<const std::string> Find(const std::string& key, const PageStamp& stamp) const;
     void Store(const std::string& key, const PageStamp& stamp, const std::string& body);
 
 private:
     struct Page {
         PageStamp stamp;
-        std::string body;
+        std::shared_ptr<const std::string> body;
     };
     size_t capacity_;
-    std::mutex mutex_;
+    mutable std::shared_mutex mutex_;
     std::unordered_map<std::string, Page> pages_;
 };
 

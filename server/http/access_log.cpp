@@ -9,6 +9,8 @@ namespace {
 
 // Lines are flushed at most this often, so a busy server does not pay a write per request.
 constexpr auto kFlushEvery = std::chrono::milliseconds(200);
+// ... or once this much is waiting.
+constexpr size_t kFlushBytes = 64 * 1024;
 
 // A JSON string. Bytes outside printable ASCII are written as \u00XX, so any path a client
 // sends still makes a valid line.
@@ -33,32 +35,49 @@ void AppendString(std::string& out, std::string_view text) {
 }  // namespace
 
 AccessLog::~AccessLog() {
-    if (out_) std::fflush(out_);
+    if (!out_) return;
+    std::unique_lock lock(mutex_);
+    Flush(lock);
 }
 
 void AccessLog::Write(const AccessRecord& record) {
     if (!out_) return;
     // Written by hand: this runs for every request, and a generic JSON value costs more.
-    std::string text = "{\"time_ms\":" + std::to_string(record.time_ms) + ",\"remote\":";
+    // The line is built in a buffer of this thread's, which keeps its capacity.
+    thread_local std::string text;
+    text.assign("{\"time_ms\":");
+    text += std::to_string(record.time_ms);
+    text += ",\"remote\":";
     AppendString(text, record.remote);
     text += ",\"method\":";
     AppendString(text, record.method);
     text += ",\"path\":";
     AppendString(text, record.path);
-    text += ",\"status\":" + std::to_string(record.status) + ",\"bytes\":" + std::to_string(record.bytes);
+    char numbers[96];
+    int length = std::snprintf(numbers, sizeof(numbers), ",\"status\":%d,\"bytes\":%zu", record.status, record.bytes);
+    text.append(numbers, static_cast<size_t>(length));
     if (record.duration_ms >= 0) {
-        char duration[32];
-        std::snprintf(duration, sizeof(duration), ",\"duration_ms\":%.3f", record.duration_ms);
-        text += duration;
+        length = std::snprintf(numbers, sizeof(numbers), ",\"duration_ms\":%.3f", record.duration_ms);
+        text.append(numbers, static_cast<size_t>(length));
     }
     text += "}\n";
     auto now = std::chrono::steady_clock::now();
-    std::lock_guard lock(mutex_);
-    std::fwrite(text.data(), 1, text.size(), out_);
-    if (now - last_flush_ >= kFlushEvery) {
-        std::fflush(out_);
+    std::unique_lock lock(mutex_);
+    pending_ += text;
+    if (pending_.size() >= kFlushBytes || now - last_flush_ >= kFlushEvery) {
         last_flush_ = now;
+        Flush(lock);
     }
+}
+
+void AccessLog::Flush(std::unique_lock<std::mutex>& lock) {
+    // Taken before mutex_ is let go, so batches reach the stream in the order they were gathered.
+    std::lock_guard write_lock(write_mutex_);
+    writing_.swap(pending_);
+    lock.unlock();
+    std::fwrite(writing_.data(), 1, writing_.size(), out_);
+    std::fflush(out_);
+    writing_.clear();
 }
 
 }  // namespace tabby::server

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <mutex>
+#include <string>
 #include <string_view>
 
 namespace tabby::server {
@@ -31,9 +32,17 @@ public:
     void Write(const AccessRecord& record);
 
 private:
+    // Hands the lines gathered so far to the stream. The caller holds mutex_.
+    void Flush(std::unique_lock<std::mutex>& lock);
+
     std::FILE* out_;
+    // Every I/O thread appends here, so the lock is held for a copy only; writing to the
+    // stream happens under write_mutex_, outside it.
     std::mutex mutex_;
+    std::string pending_;
     std::chrono::steady_clock::time_point last_flush_{};
+    std::mutex write_mutex_;
+    std::string writing_;  // guarded by write_mutex_; keeps its capacity between flushes
 };
 
 }  // namespace tabby::server
