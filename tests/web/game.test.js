@@ -95,8 +95,7 @@ test('the back gesture closes the open panel, and comes back to the game every t
   await playNow(page, 1);
   const address = page.url();
   for (let i = 0; i < 2; ++i) {
-    await phone.tap(page, PAUSE_BUTTON);
-    await phone.waitForText(page, /^Resume$/);
+    await phone.tapUntil(page, PAUSE_BUTTON, () => phone.waitForText(page, /^Resume$/, 3000).then(() => true, () => false));
     await page.evaluate(() => history.back());
     await phone.waitForNoText(page, /^Resume$/);
     await phone.waitForText(page, /^Exercise 1$/);
@@ -116,8 +115,8 @@ test('a second tab and a reload keep the coins and the progress', async () => {
   // Level 3 is the first without the tutorial's drawn-out path, where a hint costs coins.
   await playNow(first.page, 3);
   const before = await coinCounter(first.page);
-  await phone.tap(first.page, HINT_BUTTON);
-  await first.page.waitForFunction(shown => window.lastTexts.some(t => /^\d+$/.test(t) && t !== shown), before);
+  await phone.tapUntil(first.page, HINT_BUTTON, () => first.page.waitForFunction(
+    shown => window.lastTexts.some(t => /^\d+$/.test(t) && t !== shown), before, { timeout: 3000 }).then(() => true, () => false));
   const coins = await coinCounter(first.page);
   assert.ok(Number(coins) < Number(before), `the hint cost coins: ${before} -> ${coins}`);
 

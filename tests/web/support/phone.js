@@ -96,6 +96,28 @@ async function tap(page, point) {
   await page.touchscreen.tap(p.x, p.y);
 }
 
+// Lets the page draw a few more frames (six, and at least 150 ms): what looks settled may
+// still be the last moments of a fade, whose clear cover takes touches until it ends.
+async function settle(page) {
+  await page.evaluate(() => new Promise(done => {
+    const start = performance.now();
+    let frames = 0;
+    const next = () => (++frames >= 6 && performance.now() - start >= 150 ? done() : requestAnimationFrame(next));
+    requestAnimationFrame(next);
+  }));
+}
+
+// Taps `point` until `happened()` resolves true (it should wait a little itself), at most
+// `attempts` times. Right after a screen fades in, its clear cover still takes taps for a
+// moment that a slow machine can make long; a tap the cover takes does nothing.
+async function tapUntil(page, point, happened, attempts = 8) {
+  for (let i = 0; i < attempts; ++i) {
+    await tap(page, point);
+    if (await happened()) return;
+  }
+  throw new Error(`a tap at ${JSON.stringify(point)} did nothing in ${attempts} tries`);
+}
+
 // One finger pressed on the first point, slid through the others in small steps, lifted.
 async function drag(page, points, stepsPerSegment = 6) {
   const cdp = await page.context().newCDPSession(page);
@@ -176,6 +198,6 @@ const near = (c, target, tolerance = 40) => c.every((v, i) => Math.abs(v - targe
 const brightness = c => (c[0] + c[1] + c[2]) / 3;
 
 module.exports = {
-  launch, newPhone, VIEWPORT, DEVICE_SCALE, toViewport, cellCentres, tap, drag, setHidden,
+  launch, newPhone, VIEWPORT, DEVICE_SCALE, toViewport, cellCentres, tap, tapUntil, settle, drag, setHidden,
   probe, waitForColours, near, brightness, texts, waitForText, waitForNoText,
 };

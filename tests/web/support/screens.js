@@ -53,6 +53,7 @@ async function levelShown(page, level) {
   // the start cell.
   await phone.waitForColours(page, [cells[0], tileCorner(cells[1])],
                              ([start, tile]) => isCat(start) && phone.near(tile, PALETTE.tile, 20), `level ${level}'s board`);
+  await phone.settle(page);
   return cells;
 }
 
