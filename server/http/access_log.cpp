@@ -7,9 +7,7 @@ namespace tabby::server {
 
 namespace {
 
-// Lines are flushed at most this often, so a busy server does not pay a write per request.
-constexpr auto kFlushEvery = std::chrono::milliseconds(200);
-// ... or once this much is waiting.
+// Lines are also handed on once this much is waiting.
 constexpr size_t kFlushBytes = 64 * 1024;
 
 // A JSON string. Bytes outside printable ASCII are written as \u00XX, so any path a client
@@ -68,6 +66,15 @@ void AccessLog::Write(const AccessRecord& record) {
         last_flush_ = now;
         Flush(lock);
     }
+}
+
+void AccessLog::FlushIfDue() {
+    if (!out_) return;
+    auto now = std::chrono::steady_clock::now();
+    std::unique_lock lock(mutex_);
+    if (pending_.empty() || now - last_flush_ < kFlushEvery) return;
+    last_flush_ = now;
+    Flush(lock);
 }
 
 void AccessLog::Flush(std::unique_lock<std::mutex>& lock) {

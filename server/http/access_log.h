@@ -23,6 +23,10 @@ struct AccessRecord {
 
 class AccessLog {
 public:
+    // Lines are handed to the stream at most this often (or once 64 KB wait), so a busy
+    // server does not pay a write per request.
+    static constexpr std::chrono::milliseconds kFlushEvery{200};
+
     // Null writes nothing. The stream stays owned by the caller.
     explicit AccessLog(std::FILE* out) : out_(out) {}
     ~AccessLog();
@@ -30,6 +34,9 @@ public:
     AccessLog& operator=(const AccessLog&) = delete;
 
     void Write(const AccessRecord& record);
+    // Hands on what has waited kFlushEvery or longer. The server calls it on a timer, so the
+    // last lines of a burst reach the stream while the server is quiet, not at the next request.
+    void FlushIfDue();
 
 private:
     // Hands the lines gathered so far to the stream. The caller holds mutex_.

@@ -61,7 +61,8 @@ struct HttpServer::Impl {
         : options(std::move(options_in)),
           contexts(MakeContexts(IoThreads(options))),
           service_pool(static_cast<size_t>(std::max(1, options.service_threads))),
-          shared(service, options, log, service_pool) {
+          shared(service, options, log, service_pool),
+          log_timer(*contexts[0]) {
         for (auto& context : contexts) keep_running.push_back(net::make_work_guard(*context));
     }
 
@@ -113,6 +114,16 @@ struct HttpServer::Impl {
         });
     }
 
+    // Lines that waited for a batch are handed on while the server is quiet too.
+    void FlushLogLater() {
+        log_timer.expires_after(AccessLog::kFlushEvery);
+        log_timer.async_wait([this](boost::system::error_code error) {
+            if (error || stop_requested) return;
+            shared.log.FlushIfDue();
+            FlushLogLater();
+        });
+    }
+
     HttpOptions options;
     std::vector<std::unique_ptr<net::io_context>> contexts;
     std::vector<net::executor_work_guard<net::io_context::executor_type>> keep_running;  // until Stop
@@ -121,6 +132,7 @@ struct HttpServer::Impl {
     ConnectionShared shared;
     std::vector<std::unique_ptr<Listener>> listeners;
     std::atomic<bool> stop_requested{false};
+    net::steady_timer log_timer;  // on the first context
 };
 
 HttpServer::HttpServer(Service& service, HttpOptions options, AccessLog& log)
@@ -141,6 +153,7 @@ int HttpServer::Bind() {
 void HttpServer::Run() {
     if (impl_->stop_requested) return;
     for (auto& listener : impl_->listeners) impl_->Accept(*listener);
+    impl_->FlushLogLater();
     std::vector<std::thread> threads;
     for (size_t i = 1; i < impl_->contexts.size(); ++i) {
         threads.emplace_back([context = impl_->contexts[i].get()] { context->run(); });
@@ -157,6 +170,7 @@ void HttpServer::Stop() {
             listener->acceptor.close(ignored);
             listener->retry_timer.cancel();
         }
+        impl->log_timer.cancel();
         impl->shared.CloseAll();
         // Each context now runs until its last connection has closed.
         impl->keep_running.clear();

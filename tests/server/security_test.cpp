@@ -7,6 +7,7 @@
 #include <chrono>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -207,6 +208,22 @@ TEST(OperatorListenTest, TheOperatorApiCanHaveAnAddressOfItsOwn) {
     for (const Case& c : cases) EXPECT_EQ(c.client.Post(c.path, {}, c.bearer).status, c.status) << c.path;
     // A login on the operator address is refused too: it is not a way around the player side.
     EXPECT_EQ(operators.Post("/v1/login/device", {{"title_id", "tabby"}, {"device_id", "d"}}).code(), "not_found");
+}
+
+TEST_F(SecurityTest, TheLastRequestsOfABurstReachTheLogWhileTheServerIsQuiet) {
+    // Lines within a burst wait for a batch; the last of them must not wait for a next request.
+    for (int i = 0; i < 3; ++i) client.Post("/v1/quiet-burst-" + std::to_string(i), {});
+    auto logged = [&] {
+        std::ifstream in(server.access_log());
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str().find("/v1/quiet-burst-2") != std::string::npos;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!logged() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(logged());
 }
 
 TEST_F(SecurityTest, TheAccessLogHoldsNoSecrets) {
