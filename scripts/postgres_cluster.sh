@@ -36,7 +36,7 @@ case "$action" in
     chmod 700 "$dir"
     [ "$(id -u)" -ne 0 ] || chown postgres: "$dir"
     as_owner "$bindir/initdb" -D "$dir/data" -U postgres --auth=trust -E UTF8 --locale=C --no-sync >"$dir/initdb.log"
-    settings=(-c "listen_addresses=" -c "unix_socket_directories=$dir" -c "max_connections=300"
+    settings=(-c "listen_addresses=" -c "unix_socket_directories=$dir" -c "max_connections=1000"
               -c "shared_buffers=128MB")
     [ "$durable" = "--durable" ] || settings+=(-c "fsync=off" -c "synchronous_commit=off" -c "full_page_writes=off")
     as_owner "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -o "${settings[*]}" -w start >/dev/null

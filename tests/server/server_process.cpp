@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <chrono>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <thread>
 
@@ -196,8 +197,10 @@ void ServerProcess::Start() {
     std::vector<std::string> args = {TABBY_SERVER_BINARY, "--port", "0", "--port-file", port_file.string(),
                                      "--database", database_, "--access-log", access_log().string()};
     args.insert(args.end(), args_.begin(), args_.end());
-    // Defaults for flags the test did not set itself.
-    const std::pair<const char*, const char*> defaults[] = {{"--login-rate", "0"}};
+    // Defaults for flags the test did not set itself. The PostgreSQL pool is kept small: the
+    // test cluster's connections are shared by every server of every test running at once.
+    std::vector<std::pair<const char*, const char*>> defaults = {{"--login-rate", "0"}};
+    if (OnPostgres()) defaults.emplace_back("--database-pool", "4");
     for (const auto& [flag, value] : defaults) {
         if (std::find(args_.begin(), args_.end(), flag) == args_.end()) {
             args.push_back(flag);
@@ -230,7 +233,9 @@ void ServerProcess::Start() {
         int status = 0;
         if (waitpid(pid_, &status, WNOHANG) == pid_) {
             pid_ = -1;
-            throw std::runtime_error("tabby-server exited during start");
+            std::ifstream err(dir_ / "server.err");
+            std::string said((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+            throw std::runtime_error("tabby-server exited during start: " + said);
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
